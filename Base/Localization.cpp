@@ -1,0 +1,85 @@
+#include "Base/Localization.h"
+
+#include "Base/Console.h"
+#include "Base/TextFile.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <mutex>
+#include <vector>
+
+namespace lirane {
+
+Localization& Localization::instance() {
+    static Localization localization;
+    return localization;
+}
+
+void Localization::load_translations(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") {
+            files.push_back(entry.path());
+        }
+    }
+    // Directory listings come in no fixed order; sorting makes "the later file wins"
+    // the same on every machine.
+    std::sort(files.begin(), files.end());
+
+    std::map<std::string, Json, std::less<>> table;
+    for (const auto& file : files) {
+        try {
+            const auto content = parse_json(read_text_file(file), file.string());
+            if (!content.is_object()) {
+                throw std::runtime_error("the top level is not an object");
+            }
+            // Entries are grouped (by page, usually); the groups themselves carry no meaning.
+            // A file counts only when all of it is readable.
+            std::map<std::string, Json, std::less<>> entries_of_file;
+            for (const auto& [group, entries] : content.items()) {
+                if (!entries.is_object()) {
+                    throw std::runtime_error("group \"" + group + "\" is not an object");
+                }
+                for (const auto& [text, languages] : entries.items()) {
+                    entries_of_file[text] = languages;
+                }
+            }
+            for (auto& [text, languages] : entries_of_file) {
+                table[text] = std::move(languages);
+            }
+        } catch (const std::exception& e) {
+            Console::instance().print(fmt::format("[red]Error loading translation file {}: {}[/]",
+                                                  Console::escape(file.filename().string()),
+                                                  Console::escape(e.what())));
+        }
+    }
+    std::unique_lock lock(mutex_);
+    table_ = std::move(table);
+}
+
+void Localization::set_language(std::string language) {
+    std::unique_lock lock(mutex_);
+    language_ = std::move(language);
+}
+
+const std::string& Localization::language() const {
+    std::shared_lock lock(mutex_);
+    return language_;
+}
+
+std::string Localization::tra(const std::string& text) const {
+    std::shared_lock lock(mutex_);
+    const auto entry = table_.find(text);
+    if (entry == table_.end() || !entry->second.is_object()) {
+        return text;
+    }
+    const auto translated = entry->second.find(language_);
+    if (translated == entry->second.end() || !translated->is_string() ||
+        translated->get_ref<const std::string&>().empty()) {
+        return text;
+    }
+    return translated->get<std::string>();
+}
+
+} // namespace lirane

@@ -1,0 +1,21 @@
+# lirane_add_module(<name> SOURCES <files...> [DEPS <targets...>] [PUBLIC_DEPS <targets...>])
+# One static library per folder of the core. DEPS are linked publicly because the module
+# headers expose the types of the modules they build on.
+function(lirane_add_module name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_link_libraries(${name} PUBLIC lirane_common ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# lirane_add_test(<name> SOURCES <files...> DEPS <targets...>)
+# One GoogleTest executable per module; the working directory is the bin folder so
+# Resource/ resolves the same way it does for the program.
+function(lirane_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE lirane_common lirane_test_support ${ARG_DEPS}
+        GTest::gtest GTest::gtest_main GTest::gmock)
+    add_dependencies(${name} lirane_resources)
+    gtest_discover_tests(${name} WORKING_DIRECTORY ${LIRANE_BIN_DIR}
+        DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
