@@ -4,8 +4,13 @@ find_package(Threads REQUIRED)
 find_package(nlohmann_json 3.11 REQUIRED)
 find_package(fmt REQUIRED)
 pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
+pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
 
 if(LIRANE_BUILD_TESTS)
     find_package(GTest REQUIRED)
     include(GoogleTest)
+endif()
+
+if(LIRANE_BUILD_BENCH)
+    find_package(benchmark REQUIRED)
 endif()

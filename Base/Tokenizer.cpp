@@ -1,0 +1,370 @@
+#include "Base/Tokenizer.h"
+
+#include "Base/Json.h"
+#include "Base/TextFile.h"
+
+#include <fmt/format.h>
+#include <fmt/std.h>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <optional>
+#include <queue>
+#include <stdexcept>
+
+namespace lirane {
+
+namespace {
+
+constexpr int NO_RANK = std::numeric_limits<int>::max();
+
+// Pieces longer than this merge through a priority queue: the plain scan for the lowest pair
+// is quadratic, which a long run of letters without spaces (a base64 blob) makes hang.
+constexpr std::size_t LONG_PIECE = 128;
+
+[[noreturn]] void fail_to_load(const std::filesystem::path& file, std::string_view reason) {
+    throw std::runtime_error(fmt::format("Cannot load the tokenizer ranks from {}: {}. Run "
+                                         "scripts/setup to install it.",
+                                         file, reason));
+}
+
+std::optional<std::string> decode_base64(std::string_view text) {
+    static const std::array<int, 256> values = [] {
+        std::array<int, 256> table{};
+        table.fill(-1);
+        const std::string_view alphabet =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (std::size_t i = 0; i < alphabet.size(); ++i) {
+            table[static_cast<unsigned char>(alphabet[i])] = static_cast<int>(i);
+        }
+        return table;
+    }();
+    while (!text.empty() && text.back() == '=') {
+        text.remove_suffix(1);
+    }
+    if (text.size() % 4 == 1) {
+        return std::nullopt;
+    }
+    std::string bytes;
+    unsigned buffer = 0;
+    int bits = 0;
+    for (const char c : text) {
+        const int value = values[static_cast<unsigned char>(c)];
+        if (value < 0) {
+            return std::nullopt;
+        }
+        buffer = (buffer << 6) | static_cast<unsigned>(value);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            bytes += static_cast<char>((buffer >> bits) & 0xFF);
+        }
+    }
+    return bytes;
+}
+
+// The text a non-fatal TextDecoder makes of the bytes: each maximal ill-formed subsequence
+// becomes one U+FFFD and the byte that broke a sequence starts the next one. Returns nullopt
+// when the text is already valid, so the common case copies nothing.
+std::optional<std::string> repair_utf8(std::string_view text) {
+    static constexpr std::string_view REPLACEMENT = "\xEF\xBF\xBD";
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    std::optional<std::string> repaired;
+    auto replace = [&](std::size_t good_until) {
+        if (!repaired) {
+            repaired.emplace(text.substr(0, good_until));
+        }
+        *repaired += REPLACEMENT;
+    };
+
+    std::size_t i = 0;
+    while (i < size) {
+        const unsigned char lead = bytes[i];
+        std::size_t length = 1;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0x80) {
+            if (lead >= 0xC2 && lead <= 0xDF) {
+                length = 2;
+            } else if (lead >= 0xE0 && lead <= 0xEF) {
+                length = 3;
+                low = lead == 0xE0 ? 0xA0 : 0x80;
+                high = lead == 0xED ? 0x9F : 0xBF;
+            } else if (lead >= 0xF0 && lead <= 0xF4) {
+                length = 4;
+                low = lead == 0xF0 ? 0x90 : 0x80;
+                high = lead == 0xF4 ? 0x8F : 0xBF;
+            } else {
+                replace(i);
+                ++i;
+                continue;
+            }
+        }
+        std::size_t end = i + 1;
+        bool broken = false;
+        for (; end < i + length; ++end) {
+            const bool first = end == i + 1;
+            if (end == size || bytes[end] < (first ? low : 0x80) ||
+                bytes[end] > (first ? high : 0xBF)) {
+                broken = true;
+                break;
+            }
+        }
+        if (broken) {
+            replace(i);
+        } else if (repaired) {
+            repaired->append(text.substr(i, end - i));
+        }
+        i = end;
+    }
+    return repaired;
+}
+
+} // namespace
+
+struct Tokenizer::RanksFile {
+    Ranks ranks;
+    std::string pattern;
+};
+
+namespace {
+
+// tiktoken's lite format: "bpe_ranks" holds lines of "<tag> <first rank> <base64 token>...",
+// the tokens taking consecutive ranks from the first one.
+template <typename Ranks>
+void read_ranks(const std::filesystem::path& file, std::string_view lines, Ranks& ranks) {
+    std::size_t line_start = 0;
+    while (line_start < lines.size()) {
+        std::size_t line_end = lines.find('\n', line_start);
+        if (line_end == std::string_view::npos) {
+            line_end = lines.size();
+        }
+        const std::string_view line = lines.substr(line_start, line_end - line_start);
+        line_start = line_end + 1;
+        if (line.empty()) {
+            continue;
+        }
+        std::vector<std::string_view> fields;
+        for (std::size_t at = 0; at <= line.size();) {
+            std::size_t space = line.find(' ', at);
+            if (space == std::string_view::npos) {
+                space = line.size();
+            }
+            fields.push_back(line.substr(at, space - at));
+            at = space + 1;
+        }
+        if (fields.size() < 2 || fields[1].empty() ||
+            fields[1].find_first_not_of("0123456789") != std::string_view::npos ||
+            fields[1].size() > 9) {
+            fail_to_load(file, "a line of \"bpe_ranks\" does not start with a rank");
+        }
+        int rank = std::stoi(std::string(fields[1]));
+        for (std::size_t i = 2; i < fields.size(); ++i, ++rank) {
+            std::optional<std::string> token = decode_base64(fields[i]);
+            if (!token || token->empty()) {
+                fail_to_load(
+                    file, fmt::format("\"{}\" in \"bpe_ranks\" is not a base64 token", fields[i]));
+            }
+            ranks.insert_or_assign(std::move(*token), rank);
+        }
+    }
+}
+
+} // namespace
+
+Tokenizer::Tokenizer(const std::filesystem::path& ranks_file)
+    : Tokenizer([&] {
+          std::string content;
+          try {
+              content = read_text_file(ranks_file);
+          } catch (const std::exception& error) {
+              fail_to_load(ranks_file, error.what());
+          }
+          Json document;
+          try {
+              document = parse_json(content, ranks_file.string());
+          } catch (const JsonSyntaxError& error) {
+              fail_to_load(ranks_file, error.what());
+          }
+          if (!document.is_object() || !document.contains("pat_str") ||
+              !document["pat_str"].is_string() || !document.contains("bpe_ranks") ||
+              !document["bpe_ranks"].is_string()) {
+              fail_to_load(ranks_file, "it needs the strings \"pat_str\" and \"bpe_ranks\"");
+          }
+          RanksFile file;
+          file.pattern = document["pat_str"].get<std::string>();
+          read_ranks(ranks_file, document["bpe_ranks"].get_ref<const std::string&>(), file.ranks);
+          // The merge starts from single bytes, so each of them must be a token.
+          for (int byte = 0; byte < 256; ++byte) {
+              if (!file.ranks.contains(std::string(1, static_cast<char>(byte)))) {
+                  fail_to_load(ranks_file, fmt::format("byte {} has no rank", byte));
+              }
+          }
+          return file;
+      }()) {}
+
+Tokenizer::Tokenizer(RanksFile file) : ranks_(std::move(file.ranks)), splitter_(file.pattern) {}
+
+const Tokenizer& Tokenizer::cl100k_base() {
+    static const Tokenizer instance(std::filesystem::path("Resource/Models/cl100k_base.json"));
+    return instance;
+}
+
+int Tokenizer::rank_of(std::string_view bytes) const {
+    const auto found = ranks_.find(bytes);
+    return found == ranks_.end() ? NO_RANK : found->second;
+}
+
+template <typename Visit>
+void Tokenizer::for_each_piece(std::string_view text, Visit&& visit) const {
+    const std::optional<std::string> repaired = repair_utf8(text);
+    const std::string_view valid = repaired ? std::string_view(*repaired) : text;
+    splitter_.for_each_span(valid, [&](std::size_t begin, std::size_t end) {
+        visit(valid.substr(begin, end - begin));
+    });
+}
+
+std::vector<int> Tokenizer::encode(std::string_view text) const {
+    std::vector<int> ids;
+    ids.reserve(text.size() / 3 + 1);
+    for_each_piece(text, [&](std::string_view piece) { encode_piece(piece, &ids); });
+    return ids;
+}
+
+std::size_t Tokenizer::count_tokens(std::string_view text) const {
+    std::size_t count = 0;
+    for_each_piece(text, [&](std::string_view piece) { count += encode_piece(piece, nullptr); });
+    return count;
+}
+
+std::size_t Tokenizer::encode_piece(std::string_view piece, std::vector<int>* out) const {
+    if (const int whole = rank_of(piece); whole != NO_RANK) {
+        if (out) {
+            out->push_back(whole);
+        }
+        return 1;
+    }
+    return piece.size() <= LONG_PIECE ? merge_short(piece, out) : merge_long(piece, out);
+}
+
+// tiktoken's merge loop: repeatedly join the adjacent pair with the lowest rank, the leftmost
+// one on a tie, until no adjacent pair is a token.
+std::size_t Tokenizer::merge_short(std::string_view piece, std::vector<int>* out) const {
+    struct Part {
+        std::size_t start;
+        int rank; // rank of this part joined with the next one
+    };
+    thread_local std::vector<Part> parts;
+    parts.clear();
+    for (std::size_t i = 0; i + 1 < piece.size(); ++i) {
+        parts.push_back({i, rank_of(piece.substr(i, 2))});
+    }
+    parts.push_back({piece.size() - 1, NO_RANK});
+    parts.push_back({piece.size(), NO_RANK});
+
+    // Rank of part i joined with part i + 1, while part i + 1 is still about to be removed.
+    auto rank_after_merge = [&](std::size_t i) {
+        if (i + 3 >= parts.size()) {
+            return NO_RANK;
+        }
+        return rank_of(piece.substr(parts[i].start, parts[i + 3].start - parts[i].start));
+    };
+    while (true) {
+        int lowest = NO_RANK;
+        std::size_t at = 0;
+        for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+            if (parts[i].rank < lowest) {
+                lowest = parts[i].rank;
+                at = i;
+            }
+        }
+        if (lowest == NO_RANK) {
+            break;
+        }
+        if (at > 0) {
+            parts[at - 1].rank = rank_after_merge(at - 1);
+        }
+        parts[at].rank = rank_after_merge(at);
+        parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+    }
+
+    if (out) {
+        for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+            out->push_back(
+                rank_of(piece.substr(parts[i].start, parts[i + 1].start - parts[i].start)));
+        }
+    }
+    return parts.size() - 1;
+}
+
+// The same merges in the same order in O(n log n): a heap of (rank, start) pairs, where the
+// smallest start among equal ranks is the leftmost pair. Entries whose pair has changed since
+// they were pushed are skipped when they come up.
+std::size_t Tokenizer::merge_long(std::string_view piece, std::vector<int>* out) const {
+    const std::size_t size = piece.size();
+    // Parts are named by their first byte; `next` of the last part is `size`.
+    std::vector<std::size_t> next(size);
+    std::vector<std::size_t> previous(size);
+    std::vector<int> rank(size, NO_RANK);
+    std::vector<bool> alive(size, true);
+    for (std::size_t i = 0; i < size; ++i) {
+        next[i] = i + 1;
+        previous[i] = i == 0 ? size : i - 1;
+    }
+    auto pair_rank = [&](std::size_t part) {
+        const std::size_t second = next[part];
+        if (second == size) {
+            return NO_RANK;
+        }
+        return rank_of(piece.substr(part, next[second] - part));
+    };
+
+    using Entry = std::pair<int, std::size_t>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> heap;
+    for (std::size_t i = 0; i + 1 < size; ++i) {
+        rank[i] = pair_rank(i);
+        if (rank[i] != NO_RANK) {
+            heap.emplace(rank[i], i);
+        }
+    }
+    std::size_t parts = size;
+    while (!heap.empty()) {
+        const auto [entry_rank, part] = heap.top();
+        heap.pop();
+        if (!alive[part] || rank[part] != entry_rank) {
+            continue;
+        }
+        const std::size_t removed = next[part];
+        alive[removed] = false;
+        next[part] = next[removed];
+        if (next[part] != size) {
+            previous[next[part]] = part;
+        }
+        --parts;
+        rank[part] = pair_rank(part);
+        if (rank[part] != NO_RANK) {
+            heap.emplace(rank[part], part);
+        }
+        if (const std::size_t before = previous[part]; before != size) {
+            rank[before] = pair_rank(before);
+            if (rank[before] != NO_RANK) {
+                heap.emplace(rank[before], before);
+            }
+        }
+    }
+
+    if (out) {
+        for (std::size_t part = 0; part != size; part = next[part]) {
+            out->push_back(rank_of(piece.substr(part, next[part] - part)));
+        }
+    }
+    return parts;
+}
+
+std::size_t count_tokens(std::string_view text) {
+    return Tokenizer::cl100k_base().count_tokens(text);
+}
+
+} // namespace lirane

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Base/Regex.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace lirane {
+
+// Byte-pair encoding with tiktoken's "lite" ranks file (cl100k_base in Resource/Models), giving
+// the same token ids as tiktoken's encode_ordinary: special tokens such as "<|endoftext|>" are
+// ordinary text here.
+//
+// Text that is not valid UTF-8 is first decoded the way a non-fatal JavaScript TextDecoder
+// decodes it (each maximal ill-formed subsequence becomes U+FFFD), so that it gets the ids the
+// reference gives for that string; it never throws for bad text.
+//
+// Encoding is const and needs no locks: one tokenizer serves every thread.
+class Tokenizer {
+public:
+    // The tokenizer of Resource/Models/cl100k_base.json under the working directory, loaded on
+    // first use. Throws (and tries again on the next call) when the file is missing or broken.
+    static const Tokenizer& cl100k_base();
+
+    // Throws std::runtime_error naming the file when it cannot be read or is not a ranks file.
+    explicit Tokenizer(const std::filesystem::path& ranks_file);
+
+    std::vector<int> encode(std::string_view text) const;
+    std::size_t count_tokens(std::string_view text) const;
+
+private:
+    // Transparent, so that pieces of the text are looked up as string_views without a copy.
+    struct BytesHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view bytes) const noexcept {
+            return std::hash<std::string_view>{}(bytes);
+        }
+    };
+    using Ranks = std::unordered_map<std::string, int, BytesHash, std::equal_to<>>;
+
+    struct RanksFile;
+    explicit Tokenizer(RanksFile file);
+
+    // Appends the ids of one piece of the split text (or only counts them when `out` is null)
+    // and returns how many there are.
+    std::size_t encode_piece(std::string_view piece, std::vector<int>* out) const;
+    std::size_t merge_short(std::string_view piece, std::vector<int>* out) const;
+    std::size_t merge_long(std::string_view piece, std::vector<int>* out) const;
+    int rank_of(std::string_view bytes) const;
+
+    template <typename Visit>
+    void for_each_piece(std::string_view text, Visit&& visit) const;
+
+    Ranks ranks_;
+    Regex splitter_;
+};
+
+// Token count of the text under cl100k_base.
+std::size_t count_tokens(std::string_view text);
+
+} // namespace lirane
