@@ -1,11 +1,13 @@
 #include "Base/TextFile.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <fstream>
-#include <random>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,9 +21,35 @@ namespace {
         fmt::format("could not {} {}: {}", action, path.string(), std::strerror(error)));
 }
 
+// "<target>.<process id>.<counter>.tmp": unique within the process through the counter and
+// between processes (a forked child included) through the process id.
 std::string temporary_name_for(const std::filesystem::path& path) {
-    static thread_local std::mt19937_64 random{std::random_device{}()};
-    return path.string() + fmt::format(".{:016x}.tmp", random());
+    static std::atomic<unsigned long> counter{0};
+    return path.string() + fmt::format(".{}.{}.tmp", ::getpid(), counter++);
+}
+
+// Temporary files of the same target left by processes that died while writing; they would
+// otherwise pile up beside the file after every crash.
+void remove_orphaned_temporaries(const std::filesystem::path& path) {
+    const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    const auto prefix = path.filename().string() + ".";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const auto name = entry.path().filename().string();
+        if (!name.starts_with(prefix) || !name.ends_with(".tmp")) {
+            continue;
+        }
+        const auto pid_text =
+            name.substr(prefix.size(), name.find('.', prefix.size()) - prefix.size());
+        char* end = nullptr;
+        const long pid = std::strtol(pid_text.c_str(), &end, 10);
+        if (pid <= 0 || *end != '\0' || pid == ::getpid()) {
+            continue;
+        }
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+            std::filesystem::remove(entry.path(), ec);
+        }
+    }
 }
 
 void write_all(int fd, std::string_view content, const std::filesystem::path& path) {
@@ -60,9 +88,18 @@ std::string read_text_file(const std::filesystem::path& path) {
 
 void write_file_atomically(const std::filesystem::path& path, std::string_view content,
                            std::filesystem::perms permissions) {
-    const auto temporary = temporary_name_for(path);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                          static_cast<mode_t>(permissions));
+    remove_orphaned_temporaries(path);
+    std::string temporary;
+    int fd = -1;
+    // A name can only be taken by a leftover of an earlier process with the same id.
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = temporary_name_for(path);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                    static_cast<mode_t>(permissions));
+        if (fd < 0 && errno != EEXIST) {
+            break;
+        }
+    }
     if (fd < 0) {
         fail("create", temporary, errno);
     }

@@ -1,0 +1,182 @@
+#include "ModuleFolders/Cache/CacheDictFields.h"
+
+#include "ModuleFolders/Cache/CacheTypes.h"
+
+#include <charconv>
+#include <cmath>
+#include <fmt/format.h>
+
+namespace lirane::cache_dict {
+
+namespace {
+
+[[noreturn]] void wrong_type(const std::string& where, const char* expected, const Json& value) {
+    throw CacheFormatError(
+        fmt::format("{}: expected {}, found {}", where, expected, value.type_name()));
+}
+
+} // namespace
+
+std::string path_of(const std::string& where, std::string_view key) {
+    return where + "/" + std::string(key);
+}
+
+const Json& member(const Json& object, const char* key) {
+    static const Json null_value;
+    if (!object.is_object()) {
+        return null_value;
+    }
+    const auto found = object.find(key);
+    return found == object.end() ? null_value : *found;
+}
+
+std::string to_string_field(const Json& value, const std::string& where) {
+    if (value.is_string()) {
+        return value.get<std::string>();
+    }
+    if (value.is_null()) {
+        return {};
+    }
+    if (value.is_number() || value.is_boolean()) {
+        return value.dump();
+    }
+    wrong_type(where, "a text", value);
+}
+
+std::int64_t to_integer_field(const Json& value, const std::string& where) {
+    if (value.is_number_integer()) {
+        return value.get<std::int64_t>();
+    }
+    if (value.is_null()) {
+        return 0;
+    }
+    if (value.is_boolean()) {
+        return value.get<bool>() ? 1 : 0;
+    }
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
+        if (std::isfinite(number) && number == std::floor(number)) {
+            return static_cast<std::int64_t>(number);
+        }
+    }
+    if (value.is_string()) {
+        const auto& text = value.get_ref<const std::string&>();
+        std::int64_t number = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (error == std::errc() && end == text.data() + text.size()) {
+            return number;
+        }
+    }
+    wrong_type(where, "an integer", value);
+}
+
+double to_number_field(const Json& value, const std::string& where) {
+    if (value.is_number()) {
+        return value.get<double>();
+    }
+    if (value.is_null()) {
+        return 0.0;
+    }
+    if (value.is_boolean()) {
+        return value.get<bool>() ? 1.0 : 0.0;
+    }
+    if (value.is_string()) {
+        const auto& text = value.get_ref<const std::string&>();
+        double number = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (error == std::errc() && end == text.data() + text.size()) {
+            return number;
+        }
+    }
+    wrong_type(where, "a number", value);
+}
+
+void append_string(std::string& out, std::string_view text) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    out += '"';
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x80) {
+            // Copy a valid UTF-8 sequence as it is; replace anything else with U+FFFD so the
+            // file stays valid JSON.
+            std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 ? 2 : 0;
+            bool valid = length > 0 && byte <= 0xF4 && i + length <= text.size();
+            for (std::size_t k = 1; valid && k < length; ++k) {
+                valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+            }
+            if (valid && length >= 3) {
+                const auto second = static_cast<unsigned char>(text[i + 1]);
+                valid = !(byte == 0xE0 && second < 0xA0) && !(byte == 0xED && second >= 0xA0) &&
+                        !(byte == 0xF0 && second < 0x90) && !(byte == 0xF4 && second >= 0x90);
+            }
+            if (valid) {
+                out.append(text.data() + i, length);
+                i += length;
+            } else {
+                out += "\xEF\xBF\xBD";
+                ++i;
+            }
+            continue;
+        }
+        switch (byte) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        default:
+            if (byte < 0x20) {
+                out += "\\u00";
+                out += HEX[byte >> 4];
+                out += HEX[byte & 0xF];
+            } else {
+                out += static_cast<char>(byte);
+            }
+        }
+        ++i;
+    }
+    out += '"';
+}
+
+void append_double(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out += "null"; // JSON has no infinities; never produced by the program itself
+        return;
+    }
+    char buffer[32];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+    out += text;
+    if (text.find_first_of(".e") == std::string_view::npos) {
+        out += ".0";
+    }
+}
+
+void append_integer(std::string& out, std::int64_t value) {
+    char buffer[24];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, end);
+}
+
+void append_json(std::string& out, const Json& value) {
+    out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+} // namespace lirane::cache_dict

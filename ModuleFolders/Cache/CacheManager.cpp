@@ -1,0 +1,350 @@
+#include "ModuleFolders/Cache/CacheManager.h"
+
+#include "Base/ConfigKeys.h"
+#include "Base/Console.h"
+#include "Base/Regex.h"
+#include "Base/StringUtil.h"
+#include "Base/TextFile.h"
+#include "ModuleFolders/Cache/CacheReader.h"
+
+#include <fmt/format.h>
+
+namespace lirane {
+
+namespace fs = std::filesystem;
+
+CacheManager::CacheManager(std::chrono::milliseconds save_interval)
+    : save_interval_(save_interval) {
+    subscribe(Event::TASK_START, [this](Event, const Json& payload) { on_task_start(payload); });
+    subscribe(Event::APP_SHUT_DOWN, [this](Event, const Json&) { stop_savers(); });
+}
+
+CacheManager::~CacheManager() {
+    stop_savers();
+    savers_.clear(); // joins: a saver never outlives the manager it writes for
+}
+
+CacheProjectPtr CacheManager::project() const {
+    std::lock_guard lock(state_mutex_);
+    return project_;
+}
+
+void CacheManager::load_from_project(CacheProjectPtr project) {
+    std::lock_guard lock(state_mutex_);
+    project_ = std::move(project);
+}
+
+void CacheManager::load_from_file(const fs::path& output_folder) {
+    std::lock_guard files(file_lock_);
+    const auto path = output_folder / CACHE_FOLDER / CACHE_FILE;
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        return;
+    }
+    auto project = read_from_file(path);
+    std::lock_guard lock(state_mutex_);
+    project_ = std::move(project);
+}
+
+CacheProjectPtr CacheManager::read_from_file(const fs::path& path) {
+    return read_cache_file(path);
+}
+
+void CacheManager::set_save_target(const fs::path& output_folder) {
+    std::lock_guard lock(state_mutex_);
+    save_target_ = output_folder;
+}
+
+void CacheManager::require_save_to_file(const fs::path& output_folder) {
+    std::lock_guard lock(state_mutex_);
+    save_target_ = output_folder;
+    save_requested_ = true;
+}
+
+void CacheManager::save_to_file() {
+    std::lock_guard files(file_lock_);
+    CacheProjectPtr project;
+    fs::path target;
+    {
+        std::lock_guard lock(state_mutex_);
+        project = project_;
+        target = save_target_;
+    }
+    if (!project) {
+        return;
+    }
+    if (target.empty()) {
+        throw std::runtime_error("no output folder is set for saving the project cache");
+    }
+    write_cache(*project, target);
+}
+
+void CacheManager::write_cache(const CacheProject& project, const fs::path& target) const {
+    const auto folder = target / CACHE_FOLDER;
+    fs::create_directories(folder);
+    // Both files go through a temporary file and a rename, so a crash leaves the old or
+    // the new file, never a truncated one.
+    write_file_atomically(folder / CACHE_FILE, project.to_json());
+    if (const auto stats = project.stats_data()) {
+        std::int64_t total_line = 0, line = 0;
+        {
+            auto scope = stats->atomic_scope();
+            total_line = stats->total_line;
+            line = stats->line;
+        }
+        const Json summary = {
+            {"total_line", total_line}, {"line", line}, {"project_name", project.project_name()}};
+        write_file_atomically(folder / STATISTICS_FILE, dump_json(summary));
+    } else {
+        warning("The project has no task statistics yet; " + std::string(STATISTICS_FILE) +
+                " is not updated");
+    }
+}
+
+std::size_t CacheManager::get_item_count() const {
+    const auto current = project();
+    return current ? current->count_items() : 0;
+}
+
+std::size_t CacheManager::get_item_count_by_status(TranslationStatus status) const {
+    const auto current = project();
+    return current ? current->count_items(status) : 0;
+}
+
+ItemChunks CacheManager::generate_item_chunks(const std::string& limit_type,
+                                              std::size_t limit_count, int previous_line_count,
+                                              TaskType task_mode) const {
+    ItemChunks result;
+    const auto current = project();
+    if (!current) {
+        return result;
+    }
+    const bool by_tokens = limit_type == "token";
+    std::optional<TranslationStatus> wanted;
+    if (task_mode == TaskType::TRANSLATION) {
+        wanted = TranslationStatus::UNTRANSLATED;
+    } else if (task_mode == TaskType::POLISH) {
+        wanted = TranslationStatus::TRANSLATED;
+    }
+    if (!wanted) {
+        return result;
+    }
+
+    std::vector<CacheItemPtr> selected;
+    for (const auto& file : current->files()) {
+        selected.clear();
+        for (const auto& item : file->items()) {
+            if (item->translation_status() == *wanted) {
+                selected.push_back(item);
+            }
+        }
+        const auto storage_path = file->storage_path();
+        std::size_t chunk_start = 0, chunk_length = 0;
+        auto close_chunk = [&](std::size_t end) {
+            result.chunks.emplace_back(selected.begin() + chunk_start, selected.begin() + end);
+            const std::size_t context =
+                previous_line_count > 0 ? std::min<std::size_t>(previous_line_count, chunk_start)
+                                        : 0;
+            result.previous_items.emplace_back(selected.begin() + (chunk_start - context),
+                                               selected.begin() + chunk_start);
+            result.storage_paths.push_back(storage_path);
+        };
+        for (std::size_t i = 0; i < selected.size(); ++i) {
+            const std::size_t length = by_tokens ? selected[i]->token_count() : 1;
+            if (i > chunk_start && chunk_length + length > limit_count) {
+                close_chunk(i);
+                chunk_start = i;
+                chunk_length = 0;
+            }
+            chunk_length += length;
+        }
+        if (!selected.empty()) {
+            close_chunk(selected.size());
+        }
+    }
+    return result;
+}
+
+std::map<std::string, std::vector<std::string>> CacheManager::get_file_hierarchy() const {
+    std::map<std::string, std::vector<std::string>> hierarchy;
+    std::lock_guard files(file_lock_);
+    const auto current = project();
+    if (!current) {
+        return hierarchy;
+    }
+    for (const auto& file : current->files()) {
+        const fs::path path(file->storage_path());
+        const auto directory = path.parent_path().string();
+        hierarchy[directory.empty() ? "." : directory].push_back(path.filename().string());
+    }
+    for (auto& [directory, names] : hierarchy) {
+        std::sort(names.begin(), names.end());
+    }
+    return hierarchy;
+}
+
+void CacheManager::update_item_text(const std::string& storage_path, std::int64_t text_index,
+                                    const std::string& field_name, const std::string& new_text) {
+    std::lock_guard files(file_lock_);
+    const auto current = project();
+    const auto file = current ? current->get_file(storage_path) : nullptr;
+    if (!file) {
+        print("Error: 找不到文件 " + storage_path);
+        return;
+    }
+    const auto item = file->get_item(text_index);
+    auto scope = item->atomic_scope();
+    const bool blank = is_blank(new_text);
+    if (field_name == "source_text") {
+        if (!blank && new_text != item->source_text()) {
+            item->set_source_text(new_text);
+        }
+    } else if (field_name == "translated_text") {
+        item->set_translated_text(new_text);
+        if (blank) {
+            item->set_translation_status(TranslationStatus::UNTRANSLATED);
+            item->set_polished_text("");
+        } else {
+            item->set_translation_status(TranslationStatus::TRANSLATED);
+        }
+    } else if (field_name == "polished_text") {
+        item->set_polished_text(new_text);
+        item->set_translation_status(blank ? TranslationStatus::TRANSLATED
+                                           : TranslationStatus::POLISHED);
+    } else {
+        throw std::invalid_argument("unknown item field " + field_name);
+    }
+}
+
+std::vector<SearchResult> CacheManager::search_items(const std::string& query,
+                                                     const std::string& scope, bool is_regex,
+                                                     bool flagged_only) const {
+    std::vector<SearchResult> results;
+    std::optional<Regex> pattern;
+    if (is_regex && !is_blank(query)) {
+        try {
+            pattern.emplace(query);
+        } catch (const RegexError& e) {
+            error(std::string("无效的正则表达式: ") + Console::escape(e.what()));
+            return results;
+        }
+    }
+    auto matches = [&](const std::string& text) {
+        if (text.empty()) {
+            return false;
+        }
+        return pattern ? pattern->search(text) : text.find(query) != std::string::npos;
+    };
+    auto is_flagged = [&](const CacheItem& item) {
+        const bool translation = item.get_extra("language_mismatch_translation", false) == true;
+        const bool polish = item.get_extra("language_mismatch_polish", false) == true;
+        if (scope == "translated_text") {
+            return translation;
+        }
+        if (scope == "polished_text") {
+            return polish;
+        }
+        return scope == "all" && (translation || polish);
+    };
+
+    std::lock_guard files(file_lock_);
+    const auto current = project();
+    if (!current) {
+        return results;
+    }
+    const bool blank_query = is_blank(query);
+    for (const auto& file : current->files()) {
+        const auto storage_path = file->storage_path();
+        const auto items = file->items();
+        for (std::size_t row = 0; row < items.size(); ++row) {
+            const auto& item = items[row];
+            if (flagged_only && !is_flagged(*item)) {
+                continue;
+            }
+            bool found = false;
+            if (blank_query) {
+                found = flagged_only;
+            } else if (scope == "all") {
+                found = matches(item->source_text()) || matches(item->translated_text()) ||
+                        matches(item->polished_text());
+            } else if (scope == "source_text") {
+                found = matches(item->source_text());
+            } else if (scope == "translated_text") {
+                found = matches(item->translated_text());
+            } else if (scope == "polished_text") {
+                found = matches(item->polished_text());
+            }
+            if (found) {
+                results.push_back({storage_path, row + 1, item});
+            }
+        }
+    }
+    return results;
+}
+
+Json CacheManager::get_all_source_items() const {
+    Json list = Json::array();
+    std::lock_guard files(file_lock_);
+    const auto current = project();
+    if (!current) {
+        return list;
+    }
+    current->items_iter([&](const CacheFilePtr& file, const CacheItemPtr& item) {
+        auto text = item->source_text();
+        if (!is_blank(text)) {
+            list.push_back({{"source_text", std::move(text)}, {"file_path", file->storage_path()}});
+        }
+    });
+    return list;
+}
+
+void CacheManager::on_task_start(const Json& payload) {
+    const bool continuing = payload.value("continue_status", false);
+    if (continuing && project()) {
+        const fs::path output =
+            config_value(load_config(), config_key::LABEL_OUTPUT_PATH).get<std::string>();
+        std::error_code ec;
+        if (fs::is_directory(output, ec)) {
+            // The task continues from what is on disk, so the cache and the project agree.
+            set_save_target(output);
+            save_to_file();
+            load_from_file(output);
+        }
+    }
+    std::lock_guard lock(state_mutex_);
+    stop_requested_ = false;
+    savers_.emplace_back([this] { saver_loop(); });
+}
+
+void CacheManager::stop_savers() {
+    {
+        std::lock_guard lock(state_mutex_);
+        stop_requested_ = true;
+    }
+    saver_wake_.notify_all();
+}
+
+void CacheManager::saver_loop() {
+    std::unique_lock lock(state_mutex_);
+    while (true) {
+        // A stop wakes the saver early, so closing the window never waits a whole interval.
+        const bool stopping =
+            saver_wake_.wait_for(lock, save_interval_, [this] { return stop_requested_; });
+        if (save_requested_) {
+            save_requested_ = false;
+            lock.unlock();
+            try {
+                save_to_file();
+            } catch (const std::exception& e) {
+                error(
+                    fmt::format("Could not save the project cache: {}", Console::escape(e.what())));
+            }
+            lock.lock();
+        }
+        if (stopping) {
+            return;
+        }
+    }
+}
+
+} // namespace lirane

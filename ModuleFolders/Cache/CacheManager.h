@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Base/Base.h"
+#include "Base/TaskType.h"
+#include "ModuleFolders/Cache/CacheProject.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace lirane {
+
+// The chunks of a task: three lists of equal length.
+struct ItemChunks {
+    std::vector<std::vector<CacheItemPtr>> chunks;
+    std::vector<std::vector<CacheItemPtr>> previous_items; // context lines before each chunk
+    std::vector<std::string> storage_paths;                // the file of each chunk
+};
+
+struct SearchResult {
+    std::string storage_path;
+    std::size_t row = 0; // position of the item in its file, from 1
+    CacheItemPtr item;
+};
+
+// Owns the current project for the whole application, stores it as a cache file in the
+// output folder and saves it in the background while a task runs.
+class CacheManager : public Base {
+public:
+    static constexpr std::chrono::seconds SAVE_INTERVAL{8};
+    static constexpr const char* CACHE_FOLDER = "cache";
+    static constexpr const char* CACHE_FILE = "LiraneCacheData.json";
+    static constexpr const char* STATISTICS_FILE = "ProjectStatistics.json";
+
+    explicit CacheManager(std::chrono::milliseconds save_interval = SAVE_INTERVAL);
+    ~CacheManager() override;
+
+    // The current project, or null before the first one is loaded.
+    CacheProjectPtr project() const;
+    void load_from_project(CacheProjectPtr project);
+    // Makes the cache of that output folder current; when it has none, nothing changes.
+    // A cache that cannot be read throws CacheFormatError and the current project stays.
+    void load_from_file(const std::filesystem::path& output_folder);
+    static CacheProjectPtr read_from_file(const std::filesystem::path& path);
+
+    // Writes the current project (and its statistics file) under the save target.
+    void save_to_file();
+    // Sets the save target and asks the saver threads for a save at their next tick.
+    void require_save_to_file(const std::filesystem::path& output_folder);
+    void set_save_target(const std::filesystem::path& output_folder);
+
+    std::size_t get_item_count() const;
+    std::size_t get_item_count_by_status(TranslationStatus status) const;
+
+    // limit_type "token" or "line". Chunks never mix files, are never empty and hold one
+    // item alone when it exceeds the limit.
+    ItemChunks generate_item_chunks(const std::string& limit_type, std::size_t limit_count,
+                                    int previous_line_count, TaskType task_mode) const;
+    // Directory (or ".") to the sorted names of its files.
+    std::map<std::string, std::vector<std::string>> get_file_hierarchy() const;
+    // field_name: "source_text", "translated_text" or "polished_text".
+    void update_item_text(const std::string& storage_path, std::int64_t text_index,
+                          const std::string& field_name, const std::string& new_text);
+    // scope: "all" or one of the three text fields.
+    std::vector<SearchResult> search_items(const std::string& query, const std::string& scope,
+                                           bool is_regex, bool flagged_only) const;
+    // {source_text, file_path} of every item with a non-blank source text, in project order.
+    Json get_all_source_items() const;
+
+private:
+    void on_task_start(const Json& payload);
+    void stop_savers();
+    void saver_loop();
+    void write_cache(const CacheProject& project, const std::filesystem::path& target) const;
+
+    const std::chrono::milliseconds save_interval_;
+    mutable std::mutex file_lock_; // every save, load, listing, edit and search holds it
+    mutable std::mutex state_mutex_;
+    CacheProjectPtr project_;
+    std::filesystem::path save_target_;
+    bool save_requested_ = false;
+    bool stop_requested_ = false;
+    std::condition_variable saver_wake_;
+    std::vector<std::jthread> savers_;
+};
+
+} // namespace lirane

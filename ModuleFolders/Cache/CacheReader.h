@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ModuleFolders/Cache/CacheProject.h"
+
+#include <filesystem>
+#include <string_view>
+
+namespace lirane {
+
+// Reads the JSON form of a project. A fast strict decode handles files as the program
+// writes them; anything it does not expect goes through the lenient rules (undeclared keys
+// ignored, missing keys defaulted, scalars converted), and a top-level array is migrated
+// from the old list format. Failures throw CacheFormatError naming `source_name` and the
+// place of the fault.
+CacheProjectPtr read_cache_text(std::string_view text, const std::string& source_name);
+CacheProjectPtr read_cache_file(const std::filesystem::path& path);
+
+// The lenient path alone (used after a plain JSON parse, and by tests to compare both).
+CacheProjectPtr project_from_json(const Json& document, const std::string& source_name);
+
+} // namespace lirane

@@ -1,0 +1,139 @@
+// Saves, loads and chunks a generated project of 100,000 items and prints the figures as
+// one JSON object, for bench/cache/compare.sh.
+#include "ModuleFolders/Cache/CacheManager.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <malloc.h>
+#include <random>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace lirane;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double ms_since(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+std::size_t resident_bytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+std::size_t peak_resident_bytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<std::size_t>(usage.ru_maxrss) * 1024;
+}
+
+// Lines of about 40 characters in the mix a game or novel project has: Japanese dialogue,
+// English UI text, Chinese and Korean lines, some with engine control codes.
+std::string make_line(std::mt19937& random, int index) {
+    static const char* japanese[] = {
+        "「今日はいい天気ですね。」", "勇者よ、よくぞ来た！", "この先は危険だ。気をつけて。",
+        "宝箱を開けた。ポーションを手に入れた。", "……本当に、それでいいの？"};
+    static const char* english[] = {"Welcome back, traveller.", "Save your progress?",
+                                    "The door is locked.", "You obtained %d gold coins!",
+                                    "Press any key to continue"};
+    static const char* other[] = {"你确定要离开这里吗？", "这把剑看起来很古老。",
+                                  "안녕하세요, 모험가님!", "\\C[2]警告\\C[0]：HPが少ない"};
+    std::string line;
+    switch (random() % 3) {
+    case 0:
+        line = japanese[random() % 5];
+        line += japanese[random() % 5];
+        break;
+    case 1:
+        line = english[random() % 5];
+        line += " ";
+        line += english[random() % 5];
+        break;
+    default:
+        line = other[random() % 4];
+        line += japanese[random() % 5];
+    }
+    return line + " #" + std::to_string(index);
+}
+
+CacheProjectPtr make_project(int items) {
+    std::mt19937 random(7);
+    auto project = std::make_shared<CacheProject>();
+    project->set_project_type(ProjectType::AUTO_TYPE);
+    project->set_project_name("bench");
+    project->set_stats_data(std::make_shared<CacheProjectStatistics>());
+    CacheFilePtr file;
+    for (int i = 0; i < items; ++i) {
+        if (i % 1000 == 0) {
+            file = std::make_shared<CacheFile>("data/Map" + std::to_string(i / 1000) + ".json");
+            file->set_file_project_type(ProjectType::MTOOL);
+            project->add_file(file);
+        }
+        auto item = std::make_shared<CacheItem>(i + 1, make_line(random, i));
+        item->set_model("none");
+        item->set_lang_code(LangCode{"ja", 0.97, {"zh"}});
+        if (random() % 3 == 0) {
+            item->set_translated_text("翻译好的一行文本，长度差不多四十个字符左右。");
+            item->set_translation_status(TranslationStatus::TRANSLATED);
+        }
+        file->add_item(std::move(item));
+    }
+    return project;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: cache_bench OUTPUT_FOLDER [ITEMS]\n");
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    const int items = argc > 2 ? std::atoi(argv[2]) : 100000;
+
+    double save_ms = 0, serialise_ms = 0;
+    {
+        CacheManager manager;
+        manager.load_from_project(make_project(items));
+        manager.set_save_target(folder);
+        auto start = Clock::now();
+        const auto text = manager.project()->to_json();
+        serialise_ms = ms_since(start);
+        start = Clock::now();
+        manager.save_to_file();
+        save_ms = ms_since(start);
+    }
+    malloc_trim(0);
+    const auto cache_file = folder / CacheManager::CACHE_FOLDER / CacheManager::CACHE_FILE;
+    const auto file_bytes = std::filesystem::file_size(cache_file);
+
+    CacheManager manager;
+    const auto before_load = resident_bytes();
+    auto start = Clock::now();
+    manager.load_from_file(folder);
+    const double load_ms = ms_since(start);
+    const auto loaded_bytes = resident_bytes() - before_load;
+
+    start = Clock::now();
+    auto chunks = manager.generate_item_chunks("token", 1024, 0, TaskType::TRANSLATION);
+    const double first_chunk_ms = ms_since(start);
+    double rechunk_ms = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        start = Clock::now();
+        chunks = manager.generate_item_chunks("token", 1024, 0, TaskType::TRANSLATION);
+        rechunk_ms = std::min(rechunk_ms, ms_since(start));
+    }
+
+    std::printf(
+        "{\"items\": %d, \"file_bytes\": %zu, \"serialise_ms\": %.2f, \"save_ms\": %.2f, "
+        "\"load_ms\": %.2f, \"first_chunk_ms\": %.2f, \"rechunk_ms\": %.2f, \"chunks\": %zu, "
+        "\"loaded_project_bytes\": %zu, \"peak_resident_bytes\": %zu}\n",
+        items, static_cast<std::size_t>(file_bytes), serialise_ms, save_ms, load_ms, first_chunk_ms,
+        rechunk_ms, chunks.chunks.size(), loaded_bytes, peak_resident_bytes());
+    return 0;
+}

@@ -1,0 +1,274 @@
+#include "ModuleFolders/Cache/CacheManager.h"
+#include "Base/EventLoop.h"
+#include "Base/TextFile.h"
+
+#include "ConsoleCapture.h"
+#include "MemoryCredentialStore.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace lirane;
+using namespace std::chrono_literals;
+
+namespace {
+
+CacheFilePtr file_with(const std::string& path, const std::vector<std::string>& texts,
+                       std::int64_t first_index = 1) {
+    auto file = std::make_shared<CacheFile>(path);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        file->add_item(
+            std::make_shared<CacheItem>(first_index + static_cast<std::int64_t>(i), texts[i]));
+    }
+    return file;
+}
+
+std::vector<std::string> numbered(int count, const std::string& prefix = "line ") {
+    std::vector<std::string> texts;
+    for (int i = 0; i < count; ++i) {
+        texts.push_back(prefix + std::to_string(i));
+    }
+    return texts;
+}
+
+// "a" followed by " a" repeated: one token each in cl100k_base.
+std::string text_of_tokens(int tokens) {
+    std::string text = "a";
+    for (int i = 1; i < tokens; ++i) {
+        text += " a";
+    }
+    return text;
+}
+
+std::vector<std::size_t> sizes(const ItemChunks& chunks) {
+    std::vector<std::size_t> result;
+    for (const auto& chunk : chunks.chunks) {
+        result.push_back(chunk.size());
+    }
+    return result;
+}
+
+struct ManagerTest : ::testing::Test {
+    ManagerTest() {
+        EventBus::instance().set_dispatcher(&loop);
+        Base::set_config_store(std::make_shared<ConfigStore>(dir / "config.json", secrets));
+    }
+    ~ManagerTest() override {
+        Base::set_config_store(nullptr);
+        EventBus::instance().set_dispatcher(nullptr);
+    }
+    CacheProjectPtr project_of(std::vector<CacheFilePtr> files) {
+        auto project = std::make_shared<CacheProject>();
+        for (auto& file : files) {
+            project->add_file(std::move(file));
+        }
+        manager.load_from_project(project);
+        return project;
+    }
+
+    test::TempDir dir;
+    std::shared_ptr<test::MemoryCredentialStore> secrets =
+        std::make_shared<test::MemoryCredentialStore>();
+    EventLoop loop;
+    test::ConsoleCapture console;
+    CacheManager manager{50ms};
+};
+
+} // namespace
+
+TEST_F(ManagerTest, LineChunksNeverMixFilesAndCarryTheirPaths) {
+    project_of({file_with("one.txt", numbered(25))});
+    EXPECT_EQ(sizes(manager.generate_item_chunks("line", 10, 0, TaskType::TRANSLATION)),
+              (std::vector<std::size_t>{10, 10, 5}));
+
+    project_of({file_with("a.txt", numbered(12)), file_with("b.txt", numbered(13), 100)});
+    const auto chunks = manager.generate_item_chunks("line", 10, 0, TaskType::TRANSLATION);
+    EXPECT_EQ(sizes(chunks), (std::vector<std::size_t>{10, 2, 10, 3}));
+    EXPECT_EQ(chunks.storage_paths, (std::vector<std::string>{"a.txt", "a.txt", "b.txt", "b.txt"}));
+}
+
+TEST_F(ManagerTest, TokenChunksFillUpToTheLimitAndOversizedItemsStandAlone) {
+    const auto half = text_of_tokens(512);
+    const auto huge = text_of_tokens(3000);
+    auto project = project_of({file_with("a.txt", {half, half, huge, "tail"})});
+    ASSERT_EQ(project->files()[0]->items()[0]->token_count(), 512u);
+    ASSERT_EQ(project->files()[0]->items()[2]->token_count(), 3000u);
+    EXPECT_EQ(sizes(manager.generate_item_chunks("token", 1024, 0, TaskType::TRANSLATION)),
+              (std::vector<std::size_t>{2, 1, 1}));
+}
+
+TEST_F(ManagerTest, PreviousContextComesFromTheSelectedItemsBeforeTheChunk) {
+    auto project = project_of({file_with("a.txt", numbered(12))});
+    const auto items = project->files()[0]->items();
+    items[1]->set_translation_status(TranslationStatus::TRANSLATED); // skipped, never context
+
+    const auto chunks = manager.generate_item_chunks("line", 5, 3, TaskType::TRANSLATION);
+    ASSERT_EQ(sizes(chunks), (std::vector<std::size_t>{5, 5, 1}));
+    EXPECT_TRUE(chunks.previous_items[0].empty());
+    std::vector<std::string> context;
+    for (const auto& item : chunks.previous_items[1]) {
+        context.push_back(item->source_text());
+    }
+    EXPECT_EQ(context, (std::vector<std::string>{"line 3", "line 4", "line 5"}));
+    EXPECT_TRUE(manager.generate_item_chunks("line", 5, 0, TaskType::TRANSLATION)
+                    .previous_items[1]
+                    .empty());
+}
+
+TEST_F(ManagerTest, PolishModeTakesOnlyTranslatedItems) {
+    auto project = project_of({file_with("a.txt", numbered(4))});
+    const auto items = project->files()[0]->items();
+    items[0]->set_translation_status(TranslationStatus::TRANSLATED);
+    items[1]->set_translation_status(TranslationStatus::POLISHED);
+    items[2]->set_translation_status(TranslationStatus::EXCLUDED);
+    const auto chunks = manager.generate_item_chunks("line", 10, 0, TaskType::POLISH);
+    ASSERT_EQ(sizes(chunks), (std::vector<std::size_t>{1}));
+    EXPECT_EQ(chunks.chunks[0][0], items[0]);
+    EXPECT_EQ(manager.get_item_count(), 4u);
+    EXPECT_EQ(manager.get_item_count_by_status(TranslationStatus::UNTRANSLATED), 1u);
+}
+
+TEST_F(ManagerTest, EditsFollowTheStatusRules) {
+    auto project = project_of({file_with("a.txt", {"source"})});
+    const auto item = project->files()[0]->items()[0];
+    struct Step {
+        const char* field;
+        const char* text;
+        TranslationStatus status;
+        const char* source;
+        const char* translated;
+        const char* polished;
+    };
+    using enum TranslationStatus;
+    const Step steps[] = {
+        {"translated_text", "tr", TRANSLATED, "source", "tr", ""},
+        {"polished_text", "po", POLISHED, "source", "tr", "po"},
+        {"translated_text", "tr2", TRANSLATED, "source", "tr2", "po"},
+        {"polished_text", " \u3000", TRANSLATED, "source", "tr2", " \u3000"},
+        {"polished_text", "po2", POLISHED, "source", "tr2", "po2"},
+        {"translated_text", "  ", UNTRANSLATED, "source", "  ", ""},
+        {"source_text", " ", UNTRANSLATED, "source", "  ", ""},
+        {"source_text", "new source", UNTRANSLATED, "new source", "  ", ""},
+    };
+    for (const auto& step : steps) {
+        manager.update_item_text("a.txt", 1, step.field, step.text);
+        EXPECT_EQ(item->translation_status(), step.status) << step.field << "=" << step.text;
+        EXPECT_EQ(item->source_text(), step.source);
+        EXPECT_EQ(item->translated_text(), step.translated);
+        EXPECT_EQ(item->polished_text(), step.polished);
+    }
+    manager.update_item_text("missing.txt", 1, "translated_text", "x");
+    EXPECT_NE(console.text().find("Error: 找不到文件 missing.txt"), std::string::npos);
+}
+
+TEST_F(ManagerTest, SearchScopesFlagsAndRegularExpressions) {
+    auto project = project_of(
+        {file_with("a.txt", {"abc source", "other", "third"}), file_with("b.txt", {"xyz"}, 10)});
+    const auto a = project->files()[0]->items();
+    a[1]->set_translated_text("abc");
+    a[1]->set_polished_text("abc abc");
+    a[2]->set_extra("language_mismatch_polish", true);
+    project->files()[1]->items()[0]->set_extra("language_mismatch_translation", true);
+
+    auto rows = [&](const std::string& query, const std::string& scope, bool regex, bool flagged) {
+        std::vector<std::string> found;
+        for (const auto& result : manager.search_items(query, scope, regex, flagged)) {
+            found.push_back(result.storage_path + ":" + std::to_string(result.row));
+        }
+        return found;
+    };
+    using V = std::vector<std::string>;
+    EXPECT_EQ(rows("abc", "all", false, false), (V{"a.txt:1", "a.txt:2"}));
+    EXPECT_EQ(rows("abc", "polished_text", false, false), (V{"a.txt:2"}));
+    EXPECT_EQ(rows("ABC", "all", false, false), V{}) << "plain search is case-sensitive";
+    EXPECT_EQ(rows("^ab.\\s", "source_text", true, false), (V{"a.txt:1"}));
+    EXPECT_EQ(rows("", "all", false, true), (V{"a.txt:3", "b.txt:1"}));
+    EXPECT_EQ(rows(" ", "all", false, false), V{});
+    EXPECT_EQ(rows("", "translated_text", false, true), (V{"b.txt:1"}));
+    EXPECT_EQ(rows("", "source_text", false, true), V{});
+    EXPECT_EQ(rows("(unclosed", "all", true, false), V{});
+    EXPECT_NE(console.text().find("[ERROR] 无效的正则表达式: "), std::string::npos);
+}
+
+TEST_F(ManagerTest, HierarchyAndSourceListing) {
+    project_of({file_with("b/z.txt", {"  ", "z"}), file_with("top.txt", {"t"}, 5),
+                file_with("b/a.txt", {"a"}, 9)});
+    const auto hierarchy = manager.get_file_hierarchy();
+    EXPECT_EQ(hierarchy.at("b"), (std::vector<std::string>{"a.txt", "z.txt"}));
+    EXPECT_EQ(hierarchy.at("."), (std::vector<std::string>{"top.txt"}));
+    EXPECT_EQ(manager.get_all_source_items(),
+              (Json::array({{{"source_text", "z"}, {"file_path", "b/z.txt"}},
+                            {{"source_text", "t"}, {"file_path", "top.txt"}},
+                            {{"source_text", "a"}, {"file_path", "b/a.txt"}}})));
+}
+
+TEST_F(ManagerTest, SaveWritesCacheAndStatisticsAndLoadReadsThemBack) {
+    auto project = project_of({file_with("a.txt", {"one", "two"})});
+    project->set_project_name("Demo");
+    manager.set_save_target(dir / "out");
+    manager.save_to_file();
+    EXPECT_NE(console.text().find("[WARNING] The project has no task statistics yet"),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir / "out" / "cache" / "ProjectStatistics.json"));
+
+    auto stats = std::make_shared<CacheProjectStatistics>();
+    stats->total_line = 2;
+    stats->line = 1;
+    project->set_stats_data(stats);
+    manager.save_to_file();
+    EXPECT_EQ(read_text_file(dir / "out" / "cache" / "ProjectStatistics.json"),
+              "{\n    \"total_line\": 2,\n    \"line\": 1,\n    \"project_name\": \"Demo\"\n}");
+
+    manager.load_from_project(nullptr);
+    manager.load_from_file(dir / "elsewhere");
+    EXPECT_EQ(manager.project(), nullptr) << "no cache there: nothing changes";
+    manager.load_from_file(dir / "out");
+    ASSERT_NE(manager.project(), nullptr);
+    EXPECT_EQ(manager.project()->to_dict(true), project->to_dict(true));
+}
+
+TEST_F(ManagerTest, UnreadableCacheFailsAndKeepsTheCurrentProject) {
+    const auto current = project_of({file_with("a.txt", {"one"})});
+    std::filesystem::create_directories(dir / "out" / "cache");
+    write_file_atomically(dir / "out" / "cache" / "LiraneCacheData.json",
+                          R"({"files": {"a": {"items": [)");
+    EXPECT_THROW(manager.load_from_file(dir / "out"), CacheFormatError);
+    EXPECT_EQ(manager.project(), current);
+}
+
+TEST_F(ManagerTest, SaverThreadWritesRequestedSavesAndALastOneAtShutDown) {
+    project_of({file_with("a.txt", {"one"})});
+    const auto cache = dir / "out" / "cache" / "LiraneCacheData.json";
+    EventBus::instance().emit(Event::TASK_START,
+                              {{"continue_status", false}, {"current_mode", 1000}});
+    loop.process_pending();
+
+    manager.require_save_to_file(dir / "out");
+    ASSERT_TRUE(loop.run_until([&] { return std::filesystem::exists(cache); }, 10s));
+
+    manager.project()->files()[0]->items()[0]->set_translated_text("late change");
+    manager.require_save_to_file(dir / "out");
+    EventBus::instance().emit(Event::APP_SHUT_DOWN);
+    loop.process_pending();
+    ASSERT_TRUE(loop.run_until(
+        [&] { return read_text_file(cache).find("late change") != std::string::npos; }, 10s));
+}
+
+TEST_F(ManagerTest, ContinuedStartSavesAndReloadsOnlyWhenTheOutputFolderExists) {
+    const auto original = project_of({file_with("a.txt", {"one"})});
+    Base::save_config({{"label_output_path", (dir / "missing").string()}});
+    EventBus::instance().emit(Event::TASK_START,
+                              {{"continue_status", true}, {"current_mode", 1000}});
+    loop.process_pending();
+    EXPECT_EQ(manager.project(), original);
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+
+    std::filesystem::create_directories(dir / "out");
+    Base::save_config({{"label_output_path", (dir / "out").string()}});
+    EventBus::instance().emit(Event::TASK_START,
+                              {{"continue_status", true}, {"current_mode", 1000}});
+    loop.process_pending();
+    EXPECT_TRUE(std::filesystem::exists(dir / "out" / "cache" / "LiraneCacheData.json"));
+    EXPECT_NE(manager.project(), original) << "the task works on the reloaded project";
+    EXPECT_EQ(manager.project()->to_dict(true), original->to_dict(true));
+}

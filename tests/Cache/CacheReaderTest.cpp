@@ -1,0 +1,117 @@
+#include "ModuleFolders/Cache/CacheReader.h"
+
+#include <gtest/gtest.h>
+
+using namespace lirane;
+
+namespace {
+
+CacheProjectPtr sample_project() {
+    auto project = std::make_shared<CacheProject>();
+    project->set_project_type(ProjectType::AUTO_TYPE);
+    project->set_project_name("Sample");
+    auto stats = std::make_shared<CacheProjectStatistics>();
+    stats->total_line = 3;
+    stats->line = 1;
+    stats->start_time = 1700000000.25;
+    project->set_stats_data(stats);
+    auto file = std::make_shared<CacheFile>("chapter/01.txt");
+    file->set_file_project_type(ProjectType::TXT);
+    file->set_language_stats({{"ja", 2, 0.97}});
+    file->set_extra("bom", true);
+    auto first = std::make_shared<CacheItem>(1, "「こんにちは」\n\"quoted\" \\C[2] tab\t");
+    first->set_lang_code(LangCode{"ja", 0.98, {"zh"}});
+    first->set_translated_text("“你好”");
+    first->set_translation_status(TranslationStatus::TRANSLATED);
+    first->set_model("gpt");
+    first->set_extra("speaker", Json{{"name", "凛"}, {"line", 3}});
+    file->add_item(first);
+    file->add_item(std::make_shared<CacheItem>(2, "二行目 😀"));
+    project->add_file(file);
+    return project;
+}
+
+} // namespace
+
+TEST(CacheReader, WrittenFormReadsBackByBothPathsToTheSameProject) {
+    const auto project = sample_project();
+    const auto text = project->to_json();
+    const auto strict = read_cache_text(text, "cache.json");
+    const auto lenient = project_from_json(Json::parse(text), "cache.json");
+    EXPECT_EQ(strict->to_dict(true), project->to_dict(true));
+    EXPECT_EQ(lenient->to_dict(true), project->to_dict(true));
+    EXPECT_EQ(strict->to_json(), text);
+    EXPECT_NE(text.find("「こんにちは」"), std::string::npos) << "non-ASCII written as itself";
+    EXPECT_EQ(Json::parse(text), project->to_dict(true)) << "the writer agrees with to_dict";
+}
+
+TEST(CacheReader, LenientRulesForNullsUnknownKeysAndIrregularLangCodes) {
+    const auto text = R"({"project_type": "Txt", "surprise": 1,
+        "files": {"a.txt": {"storage_path": "a.txt", "items": [
+            {"text_index": 1, "source_text": "s", "translated_text": null, "unknown": [1],
+             "lang_code": ["en", 0.4]},
+            {"text_index": "2", "source_text": 42, "translation_status": 1.0}]}}})";
+    const auto project = read_cache_text(text, "cache.json");
+    const auto items = project->get_file("a.txt")->items();
+    EXPECT_EQ(items[0]->translated_text(), "");
+    EXPECT_EQ(items[0]->lang_code(), Json::array({"en", 0.4}));
+    EXPECT_EQ(items[1]->text_index(), 2);
+    EXPECT_EQ(items[1]->source_text(), "42");
+    EXPECT_EQ(items[1]->translation_status(), TranslationStatus::TRANSLATED);
+    const auto rewritten = project->to_json();
+    EXPECT_EQ(rewritten.find("surprise"), std::string::npos);
+    EXPECT_EQ(rewritten.find("unknown"), std::string::npos);
+}
+
+TEST(CacheReader, BadInputNamesTheFileAndThePlace) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"not json", "cache.json is not valid JSON (line 1, column 2)"},
+        {R"({"files": {"a": {"items": [{"text_index": 1, "source_te)",
+         "cache.json is not valid JSON (line 1"},
+        {R"({"files": {"a": {"language_stats": [["ja", 2]]}}})",
+         "cache.json/files/a/language_stats/0: expected [code, count, confidence]"},
+        {R"({"files": {"a": {"items": [{"source_text": {"x": 1}}]}}})",
+         "cache.json/files/a/items/0/source_text: expected a text, found object"},
+        {R"({"files": [1, 2]})", "cache.json/files: expected an object, found array"},
+        {R"("just a string")", "cache.json: expected a project object"},
+    };
+    for (const auto& c : cases) {
+        try {
+            read_cache_text(c.text, "cache.json");
+            ADD_FAILURE() << "no error for " << c.text;
+        } catch (const CacheFormatError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos)
+                << "got: " << e.what() << "\nexpected: " << c.expected;
+        }
+    }
+}
+
+TEST(CacheReader, OldListFormatIsMigrated) {
+    const auto text = R"([
+        {"project_id": "p1", "project_type": "Srt", "file_encoding": "gbk", "line_ending": "\r\n",
+         "data": {"total_line": 3, "line": 2}},
+        {"text_index": 1, "source_text": "a", "storage_path": "x.srt", "file_name": "x.srt",
+         "subtitle_title": "Title", "start": "00:01", "empty": null},
+        {"text_index": 2, "source_text": "b", "storage_path": "y/z.srt", "file_project_type": "Vtt"},
+        {"text_index": 3, "source_text": "c", "storage_path": "x.srt", "top_text": "top"}
+    ])";
+    const auto project = read_cache_text(text, "old.json");
+    EXPECT_EQ(project->project_id(), "p1");
+    EXPECT_EQ(project->detected_encoding(), "gbk");
+    EXPECT_EQ(project->detected_line_ending(), "\r\n");
+    EXPECT_EQ(project->stats_data()->line, 2);
+
+    const auto files = project->files();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0]->storage_path(), "x.srt");
+    EXPECT_EQ(files[0]->file_project_type(), "Srt");
+    EXPECT_EQ(files[0]->extra(), (Json{{"subtitle_title", "Title"}, {"top_text", "top"}}));
+    EXPECT_EQ(files[0]->item_count(), 2u);
+    EXPECT_EQ(files[0]->items()[0]->extra(), (Json{{"storage_path", "x.srt"}, {"start", "00:01"}}));
+    EXPECT_EQ(files[1]->storage_path(), "y/z.srt");
+    EXPECT_EQ(files[1]->file_project_type(), "Vtt");
+}
