@@ -5,6 +5,19 @@ function(lirane_add_module name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
     target_link_libraries(${name} PUBLIC lirane_common ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    set_property(GLOBAL APPEND PROPERTY LIRANE_MODULES ${name})
+endfunction()
+
+# Adds every direct sub-folder of `folder` that has a CMakeLists.txt, in name order, so a new
+# module, test suite or benchmark needs no edit outside its own folder.
+function(lirane_add_subfolders folder)
+    file(GLOB entries LIST_DIRECTORIES true ${folder}/*)
+    list(SORT entries)
+    foreach(entry IN LISTS entries)
+        if(IS_DIRECTORY ${entry} AND EXISTS ${entry}/CMakeLists.txt)
+            add_subdirectory(${entry})
+        endif()
+    endforeach()
 endfunction()
 
 # lirane_add_test(<name> SOURCES <files...> DEPS <targets...>)
