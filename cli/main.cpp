@@ -3,6 +3,7 @@
 #include "Base/ApplicationFolder.h"
 #include "Base/Banner.h"
 #include "Base/Base.h"
+#include "Base/HugePageHeap.h"
 #include "Base/Version.h"
 #include "cli/CliCommand.h"
 
@@ -45,6 +46,7 @@ void print_usage(std::ostream& out) {
 } // namespace
 
 int main(int argc, char** argv) {
+    lirane::use_huge_page_heap(argv);
     // Settings, data files and the debug switch are found relative to the program's folder,
     // whichever folder it was started from. Paths given on the command line are taken
     // relative to the folder the user started from.

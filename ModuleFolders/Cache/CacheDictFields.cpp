@@ -2,9 +2,11 @@
 
 #include "ModuleFolders/Cache/CacheTypes.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <fmt/format.h>
+#include <simdjson.h>
 
 namespace lirane::cache_dict {
 
@@ -91,8 +93,72 @@ double to_number_field(const Json& value, const std::string& where) {
     wrong_type(where, "a number", value);
 }
 
-void append_string(std::string& out, std::string_view text) {
+namespace {
+
+// Bytes that need an escape in a JSON string: quote, backslash and control characters.
+constexpr auto ESCAPED = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 0x20; ++c) {
+        table[c] = true;
+    }
+    table['"'] = table['\\'] = true;
+    return table;
+}();
+
+void append_escape(std::string& out, unsigned char byte) {
     static constexpr char HEX[] = "0123456789abcdef";
+    switch (byte) {
+    case '"':
+        out += "\\\"";
+        break;
+    case '\\':
+        out += "\\\\";
+        break;
+    case '\n':
+        out += "\\n";
+        break;
+    case '\r':
+        out += "\\r";
+        break;
+    case '\t':
+        out += "\\t";
+        break;
+    case '\b':
+        out += "\\b";
+        break;
+    case '\f':
+        out += "\\f";
+        break;
+    default:
+        out += "\\u00";
+        out += HEX[byte >> 4];
+        out += HEX[byte & 0xF];
+    }
+}
+
+// Text already known to be valid UTF-8: copy runs between escapes in one go.
+void append_valid_utf8(std::string& out, std::string_view text) {
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (ESCAPED[byte]) {
+            out.append(text.data() + run, i - run);
+            append_escape(out, byte);
+            run = i + 1;
+        }
+    }
+    out.append(text.data() + run, text.size() - run);
+}
+
+} // namespace
+
+void append_string(std::string& out, std::string_view text) {
+    if (simdjson::validate_utf8(text.data(), text.size())) {
+        out += '"';
+        append_valid_utf8(out, text);
+        out += '"';
+        return;
+    }
     out += '"';
     std::size_t i = 0;
     while (i < text.size()) {
@@ -119,36 +185,10 @@ void append_string(std::string& out, std::string_view text) {
             }
             continue;
         }
-        switch (byte) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        default:
-            if (byte < 0x20) {
-                out += "\\u00";
-                out += HEX[byte >> 4];
-                out += HEX[byte & 0xF];
-            } else {
-                out += static_cast<char>(byte);
-            }
+        if (ESCAPED[byte]) {
+            append_escape(out, byte);
+        } else {
+            out += static_cast<char>(byte);
         }
         ++i;
     }

@@ -5,138 +5,85 @@
 
 #include <simdjson.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace lirane {
 
-namespace od = simdjson::ondemand;
+namespace dom = simdjson::dom;
 
 namespace {
 
 // Thrown by the strict decode when the document is not exactly in the written form; the
-// lenient path then decides.
+// lenient path then decides. The DOM parser is used (not on-demand) because it picks the
+// fastest instruction set of the machine at run time.
 struct NotStrictForm {};
 
-std::string_view require_string(od::value value) {
-    std::string_view text;
-    if (value.get_string().get(text) != simdjson::SUCCESS) {
+template <class T>
+T require(simdjson::simdjson_result<T> result) {
+    T value{};
+    if (std::move(result).get(value) != simdjson::SUCCESS) {
         throw NotStrictForm{};
     }
-    return text;
+    return value;
 }
 
-std::int64_t require_integer(od::value value) {
-    std::int64_t number = 0;
-    if (value.get_int64().get(number) != simdjson::SUCCESS) {
-        throw NotStrictForm{};
-    }
-    return number;
+std::string_view require_string(dom::element value) {
+    return require(value.get_string());
+}
+std::int64_t require_integer(dom::element value) {
+    return require(value.get_int64());
+}
+double require_number(dom::element value) {
+    return require(value.get_double());
+}
+dom::object require_object(dom::element value) {
+    return require(value.get_object());
+}
+dom::array require_array(dom::element value) {
+    return require(value.get_array());
 }
 
-double require_number(od::value value) {
-    double number = 0;
-    if (value.get_double().get(number) != simdjson::SUCCESS) {
-        throw NotStrictForm{};
-    }
-    return number;
+// An extra map: empty in most records; otherwise it is handed to the general JSON type.
+Json read_extra(dom::element value) {
+    const auto object = require_object(value);
+    return object.size() == 0 ? Json::object() : Json::parse(simdjson::minify(object));
 }
 
-od::object require_object(od::value value) {
-    od::object object;
-    if (value.get_object().get(object) != simdjson::SUCCESS) {
-        throw NotStrictForm{};
-    }
-    return object;
-}
-
-od::array require_array(od::value value) {
-    od::array array;
-    if (value.get_array().get(array) != simdjson::SUCCESS) {
-        throw NotStrictForm{};
-    }
-    return array;
-}
-
-bool is_null(od::value& value) {
-    bool null = false;
-    return value.is_null().get(null) == simdjson::SUCCESS && null;
-}
-
-// An extra map: empty in most records; otherwise its raw text goes through the general parser.
-Json read_extra(od::value value) {
-    auto object = require_object(value);
-    std::string_view raw;
-    if (object.raw_json().get(raw) != simdjson::SUCCESS) {
-        throw NotStrictForm{};
-    }
-    return raw.size() <= 2 ? Json::object() : Json::parse(raw);
-}
-
-std::optional<LangCode> read_lang_code(od::value value) {
-    if (is_null(value)) {
+std::optional<LangCode> read_lang_code(dom::element value) {
+    if (value.is_null()) {
         return std::nullopt;
     }
-    LangCode lang;
-    std::size_t position = 0;
-    for (auto element : require_array(value)) {
-        od::value part = element.value();
-        switch (position++) {
-        case 0:
-            lang.code = require_string(part);
-            break;
-        case 1:
-            lang.confidence = require_number(part);
-            break;
-        case 2:
-            for (auto other : require_array(part)) {
-                lang.others.emplace_back(require_string(other.value()));
-            }
-            break;
-        default:
-            throw NotStrictForm{};
-        }
-    }
-    if (position != 3) {
+    const auto array = require_array(value);
+    if (array.size() != 3) {
         throw NotStrictForm{};
+    }
+    LangCode lang{std::string(require_string(array.at(0))), require_number(array.at(1)), {}};
+    for (const auto other : require_array(array.at(2))) {
+        lang.others.emplace_back(require_string(other));
     }
     return lang;
 }
 
-std::vector<LanguageStat> read_stats(od::value value) {
+std::vector<LanguageStat> read_stats(dom::element value) {
     std::vector<LanguageStat> stats;
-    for (auto entry : require_array(value)) {
-        LanguageStat stat;
-        std::size_t position = 0;
-        for (auto element : require_array(entry.value())) {
-            od::value part = element.value();
-            switch (position++) {
-            case 0:
-                stat.code = require_string(part);
-                break;
-            case 1:
-                stat.count = require_integer(part);
-                break;
-            case 2:
-                stat.confidence = require_number(part);
-                break;
-            default:
-                throw NotStrictForm{};
-            }
-        }
-        if (position != 3) {
+    for (const auto entry : require_array(value)) {
+        const auto triple = require_array(entry);
+        if (triple.size() != 3) {
             throw NotStrictForm{};
         }
-        stats.push_back(std::move(stat));
+        stats.push_back({std::string(require_string(triple.at(0))), require_integer(triple.at(1)),
+                         require_number(triple.at(2))});
     }
     return stats;
 }
 
-CacheItemPtr read_item(od::value value) {
+CacheItemPtr read_item(dom::element value) {
     auto item = std::make_shared<CacheItem>();
-    for (auto field : require_object(value)) {
-        std::string_view key;
-        if (field.unescaped_key().get(key) != simdjson::SUCCESS) {
-            throw NotStrictForm{};
-        }
-        od::value v = field.value();
+    // Nobody else can see the item yet; one scope instead of a lock per field.
+    auto scope = item->atomic_scope();
+    for (const auto [key, v] : require_object(value)) {
         if (key == "text_index") {
             item->set_text_index(require_integer(v));
         } else if (key == "translation_status") {
@@ -150,7 +97,7 @@ CacheItemPtr read_item(od::value value) {
         } else if (key == "polished_text") {
             item->set_polished_text(std::string(require_string(v)));
         } else if (key == "text_to_detect") {
-            if (!is_null(v)) {
+            if (!v.is_null()) {
                 throw NotStrictForm{};
             }
         } else if (key == "lang_code") {
@@ -164,14 +111,9 @@ CacheItemPtr read_item(od::value value) {
     return item;
 }
 
-CacheFilePtr read_file(od::value value) {
+CacheFilePtr read_file(dom::element value) {
     auto file = std::make_shared<CacheFile>();
-    for (auto field : require_object(value)) {
-        std::string_view key;
-        if (field.unescaped_key().get(key) != simdjson::SUCCESS) {
-            throw NotStrictForm{};
-        }
-        od::value v = field.value();
+    for (const auto [key, v] : require_object(value)) {
         if (key == "storage_path") {
             file->set_storage_path(std::string(require_string(v)));
         } else if (key == "encoding") {
@@ -181,8 +123,8 @@ CacheFilePtr read_file(od::value value) {
         } else if (key == "line_ending") {
             file->set_line_ending(std::string(require_string(v)));
         } else if (key == "items") {
-            for (auto item : require_array(v)) {
-                file->add_item(read_item(item.value()));
+            for (const auto item : require_array(v)) {
+                file->add_item(read_item(item));
             }
         } else if (key == "language_stats") {
             file->set_language_stats(read_stats(v));
@@ -197,14 +139,9 @@ CacheFilePtr read_file(od::value value) {
     return file;
 }
 
-CacheProjectStatisticsPtr read_stats_data(od::value value) {
+CacheProjectStatisticsPtr read_stats_data(dom::element value) {
     auto stats = std::make_shared<CacheProjectStatistics>();
-    for (auto field : require_object(value)) {
-        std::string_view key;
-        if (field.unescaped_key().get(key) != simdjson::SUCCESS) {
-            throw NotStrictForm{};
-        }
-        od::value v = field.value();
+    for (const auto [key, v] : require_object(value)) {
         if (key == "total_requests") {
             stats->total_requests = require_integer(v);
         } else if (key == "error_requests") {
@@ -228,23 +165,15 @@ CacheProjectStatisticsPtr read_stats_data(od::value value) {
     return stats;
 }
 
-CacheProjectPtr read_strict(const simdjson::padded_string& text) {
-    od::parser parser;
-    od::document document;
-    if (parser.iterate(text).get(document) != simdjson::SUCCESS) {
-        throw NotStrictForm{};
-    }
-    od::object root;
-    if (document.get_object().get(root) != simdjson::SUCCESS) {
+// `padded` says that the text is followed by simdjson's padding, so it needs no copy.
+CacheProjectPtr read_strict(std::string_view text, bool padded) {
+    dom::parser parser;
+    dom::element root;
+    if (parser.parse(text.data(), text.size(), !padded).get(root) != simdjson::SUCCESS) {
         throw NotStrictForm{};
     }
     auto project = std::make_shared<CacheProject>();
-    for (auto field : root) {
-        std::string_view key;
-        if (field.unescaped_key().get(key) != simdjson::SUCCESS) {
-            throw NotStrictForm{};
-        }
-        od::value v = field.value();
+    for (const auto [key, v] : require_object(root)) {
         if (key == "project_id") {
             project->set_project_id(std::string(require_string(v)));
         } else if (key == "project_type") {
@@ -252,13 +181,12 @@ CacheProjectPtr read_strict(const simdjson::padded_string& text) {
         } else if (key == "project_name") {
             project->set_project_name(std::string(require_string(v)));
         } else if (key == "stats_data") {
-            if (!is_null(v)) {
+            if (!v.is_null()) {
                 project->set_stats_data(read_stats_data(v));
             }
         } else if (key == "files") {
-            for (auto entry : require_object(v)) {
-                auto file = read_file(entry.value());
-                project->add_file(std::move(file));
+            for (const auto [path, file] : require_object(v)) {
+                project->add_file(read_file(file));
             }
         } else if (key == "detected_encoding") {
             project->set_detected_encoding(std::string(require_string(v)));
@@ -269,11 +197,6 @@ CacheProjectPtr read_strict(const simdjson::padded_string& text) {
         } else {
             throw NotStrictForm{};
         }
-    }
-    // Content after the root object: the document still has a current location.
-    const char* trailing = nullptr;
-    if (document.current_location().get(trailing) == simdjson::SUCCESS) {
-        throw NotStrictForm{};
     }
     return project;
 }
@@ -292,10 +215,21 @@ CacheProjectPtr project_from_json(const Json& document, const std::string& sourc
                            document.type_name());
 }
 
-CacheProjectPtr read_cache_text(std::string_view text, const std::string& source_name) {
+namespace {
+
+// The parser's buffers (several times the file's size) are free once a project is built;
+// hand them back to the system instead of keeping them in the heap for the process's life.
+void release_freed_memory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+CacheProjectPtr read_cache(std::string_view text, bool padded, const std::string& source_name) {
     try {
-        const simdjson::padded_string padded(text);
-        return read_strict(padded);
+        auto project = read_strict(text, padded);
+        release_freed_memory();
+        return project;
     } catch (const NotStrictForm&) {
     } catch (const simdjson::simdjson_error&) {
     } catch (const Json::exception&) {
@@ -307,14 +241,22 @@ CacheProjectPtr read_cache_text(std::string_view text, const std::string& source
     }
 }
 
+} // namespace
+
+CacheProjectPtr read_cache_text(std::string_view text, const std::string& source_name) {
+    return read_cache(text, false, source_name);
+}
+
 CacheProjectPtr read_cache_file(const std::filesystem::path& path) {
-    std::string text;
-    try {
-        text = read_text_file(path);
-    } catch (const std::exception& e) {
-        throw CacheFormatError(e.what());
+    // Read straight into a padded buffer: the parser then works on it without a copy.
+    simdjson::padded_string text;
+    if (simdjson::padded_string::load(path.string()).get(text) != simdjson::SUCCESS) {
+        std::error_code ec;
+        throw CacheFormatError(std::filesystem::exists(path, ec)
+                                   ? "could not read " + path.string()
+                                   : path.string() + " does not exist");
     }
-    return read_cache_text(text, path.string());
+    return read_cache(std::string_view(text), true, path.string());
 }
 
 } // namespace lirane

@@ -1,5 +1,7 @@
 // Saves, loads and chunks a generated project of 100,000 items and prints the figures as
 // one JSON object, for bench/cache/compare.sh.
+#include "Base/ApplicationFolder.h"
+#include "Base/HugePageHeap.h"
 #include "ModuleFolders/Cache/CacheManager.h"
 
 #include <chrono>
@@ -89,11 +91,13 @@ CacheProjectPtr make_project(int items) {
 } // namespace
 
 int main(int argc, char** argv) {
+    use_huge_page_heap(argv); // as the program itself does
     if (argc < 2) {
         std::fprintf(stderr, "usage: cache_bench OUTPUT_FOLDER [ITEMS]\n");
         return 2;
     }
-    const std::filesystem::path folder = argv[1];
+    const auto folder = std::filesystem::absolute(argv[1]);
+    enter_application_folder(); // the tokenizer's data lives next to the program
     const int items = argc > 2 ? std::atoi(argv[2]) : 100000;
 
     double save_ms = 0, serialise_ms = 0;
@@ -118,6 +122,9 @@ int main(int argc, char** argv) {
     manager.load_from_file(folder);
     const double load_ms = ms_since(start);
     const auto loaded_bytes = resident_bytes() - before_load;
+    // What the project itself holds, once the reader's freed buffers are given back.
+    malloc_trim(0);
+    const auto project_bytes = resident_bytes() - before_load;
 
     start = Clock::now();
     auto chunks = manager.generate_item_chunks("token", 1024, 0, TaskType::TRANSLATION);
@@ -132,8 +139,8 @@ int main(int argc, char** argv) {
     std::printf(
         "{\"items\": %d, \"file_bytes\": %zu, \"serialise_ms\": %.2f, \"save_ms\": %.2f, "
         "\"load_ms\": %.2f, \"first_chunk_ms\": %.2f, \"rechunk_ms\": %.2f, \"chunks\": %zu, "
-        "\"loaded_project_bytes\": %zu, \"peak_resident_bytes\": %zu}\n",
+        "\"after_load_bytes\": %zu, \"loaded_project_bytes\": %zu, \"peak_resident_bytes\": %zu}\n",
         items, static_cast<std::size_t>(file_bytes), serialise_ms, save_ms, load_ms, first_chunk_ms,
-        rechunk_ms, chunks.chunks.size(), loaded_bytes, peak_resident_bytes());
+        rechunk_ms, chunks.chunks.size(), loaded_bytes, project_bytes, peak_resident_bytes());
     return 0;
 }

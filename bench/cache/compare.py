@@ -42,16 +42,21 @@ def main():
 
         python_load_ms = best_of(3, python_load)
         python_save_ms = best_of(3, python_save)
+        python_dumps_ms = best_of(3, lambda: json.dumps(document, ensure_ascii=False, separators=(",", ":")))
 
     mib = ours["file_bytes"] / 2**20
     print(f"project: {ours['items']} items, cache file {mib:.1f} MiB, {ours['chunks']} chunks of 1024 tokens")
     print(f"ours:   save {ours['save_ms']:.1f} ms (serialise {ours['serialise_ms']:.1f} ms), load {ours['load_ms']:.1f} ms, "
           f"first chunking {ours['first_chunk_ms']:.1f} ms, re-chunking {ours['rechunk_ms']:.2f} ms")
-    print(f"python: json.dumps+write {python_save_ms:.1f} ms, read+json.loads {python_load_ms:.1f} ms")
+    print(f"python: json.dumps {python_dumps_ms:.1f} ms, json.dumps+write+fsync {python_save_ms:.1f} ms, "
+          f"read+json.loads {python_load_ms:.1f} ms")
     print(f"memory: loaded project {ours['loaded_project_bytes'] / 2**20:.1f} MiB "
-          f"({ours['loaded_project_bytes'] / ours['file_bytes']:.2f}x the file), peak {ours['peak_resident_bytes'] / 2**20:.1f} MiB")
-    print(f"ratio ours/python: save {ours['save_ms'] / python_save_ms:.3f}, load {ours['load_ms'] / python_load_ms:.3f} "
-          f"(target <= 0.2 each); re-chunk {ours['rechunk_ms']:.2f} ms (target < 50)")
+          f"({ours['loaded_project_bytes'] / ours['file_bytes']:.2f}x the file), right after loading "
+          f"{ours['after_load_bytes'] / 2**20:.1f} MiB, peak {ours['peak_resident_bytes'] / 2**20:.1f} MiB")
+    print(f"ratio ours/python (target <= 0.2 each): serialise/dumps {ours['serialise_ms'] / python_dumps_ms:.3f}, "
+          f"save/(dumps+write+fsync) {ours['save_ms'] / python_save_ms:.3f}, load/(read+loads) {ours['load_ms'] / python_load_ms:.3f}; "
+          f"re-chunk {ours['rechunk_ms']:.2f} ms (target < 50); loaded project / file size "
+          f"{ours['loaded_project_bytes'] / ours['file_bytes']:.2f} (target < 3)")
 
 
 if __name__ == "__main__":
