@@ -1,11 +1,30 @@
 #include "Base/EventBus.h"
 
+#include "Base/Console.h"
+
 #include <algorithm>
+#include <fmt/format.h>
 
 namespace lirane {
 
 EventBus& EventBus::instance() {
-    static EventBus bus;
+    // The process-wide bus logs a failing handler; delivery goes on with the next one.
+    static EventBus& bus = []() -> EventBus& {
+        static EventBus instance;
+        instance.set_failure_reporter([](Event event, const std::exception_ptr& failure) {
+            std::string reason = "unknown error";
+            try {
+                std::rethrow_exception(failure);
+            } catch (const std::exception& e) {
+                reason = e.what();
+            } catch (...) {
+            }
+            Console::instance().print(
+                fmt::format("\\[[red]ERROR[/]] A handler of event {} failed: {}",
+                            static_cast<int>(event), Console::escape(reason)));
+        });
+        return instance;
+    }();
     return bus;
 }
 

@@ -1,6 +1,8 @@
 #include "Base/EventBus.h"
 #include "Base/EventLoop.h"
 
+#include "ConsoleCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -161,4 +163,19 @@ TEST(EventLoop, RunEndsOnQuitAfterRunningWorkAlreadyQueued) {
     });
     loop.run();
     EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(EventBus, TheProcessWideBusLogsAFailingHandler) {
+    test::ConsoleCapture console;
+    EventLoop loop;
+    auto& bus = EventBus::instance();
+    bus.set_dispatcher(&loop);
+    const auto subscription = bus.subscribe(Event::TABLE_UPDATE, [](Event, const Json&) {
+        throw std::runtime_error("row [3] missing");
+    });
+    bus.emit(Event::TABLE_UPDATE);
+    loop.process_pending();
+    bus.unsubscribe(subscription);
+    bus.set_dispatcher(nullptr);
+    EXPECT_EQ(console.text(), "[ERROR] A handler of event 898 failed: row [3] missing\n");
 }
