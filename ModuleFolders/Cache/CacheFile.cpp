@@ -151,27 +151,6 @@ void CacheFile::set_lc_language_stats(std::vector<LanguageStat> stats) {
     lc_language_stats_ = std::move(stats);
 }
 
-void CacheFile::set_extra(const std::string& key, Json value) {
-    auto lock = atomic_scope();
-    extra_.set(key, std::move(value));
-}
-Json CacheFile::get_extra(const std::string& key, Json fallback) const {
-    auto lock = atomic_scope();
-    return extra_.get(key, std::move(fallback));
-}
-Json CacheFile::require_extra(const std::string& key) const {
-    auto lock = atomic_scope();
-    return extra_.require(key);
-}
-Json CacheFile::extra() const {
-    auto lock = atomic_scope();
-    return extra_.to_json();
-}
-void CacheFile::set_extra_map(const Json& extra) {
-    auto lock = atomic_scope();
-    extra_.assign(extra);
-}
-
 Json CacheFile::to_dict(bool keep_nulls) const {
     auto lock = atomic_scope();
     Json dict = Json::object();
@@ -212,11 +191,7 @@ void CacheFile::write_json(std::string& out) const {
     out += ",\"lc_language_stats\":";
     write_stats(out, lc_language_stats_);
     out += ",\"extra\":";
-    if (extra_.empty()) {
-        out += "{}";
-    } else {
-        append_json(out, extra_.to_json());
-    }
+    extra_.write_json(out);
     out += '}';
 }
 
@@ -251,12 +226,7 @@ std::shared_ptr<CacheFile> CacheFile::from_dict(const Json& dict, const std::str
         stats_from_json(member(dict, "language_stats"), path_of(where, "language_stats"));
     file->lc_language_stats_ =
         stats_from_json(member(dict, "lc_language_stats"), path_of(where, "lc_language_stats"));
-    const auto& extra = member(dict, "extra");
-    if (!extra.is_null() && !extra.is_object()) {
-        throw CacheFormatError(path_of(where, "extra") + ": expected an object, found " +
-                               extra.type_name());
-    }
-    file->extra_.assign(extra);
+    file->extra_.assign_from_dict(dict, where);
     return file;
 }
 

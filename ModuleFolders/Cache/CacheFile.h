@@ -15,7 +15,7 @@ struct LanguageStat {
 };
 
 // One source file of a project and its items in file order.
-class CacheFile : public LockedRecord {
+class CacheFile : public RecordWithExtra {
 public:
     CacheFile() = default;
     explicit CacheFile(std::string storage_path);
@@ -45,12 +45,6 @@ public:
     std::vector<LanguageStat> lc_language_stats() const;
     void set_lc_language_stats(std::vector<LanguageStat> stats);
 
-    void set_extra(const std::string& key, Json value);
-    Json get_extra(const std::string& key, Json fallback = nullptr) const;
-    Json require_extra(const std::string& key) const;
-    Json extra() const;
-    void set_extra_map(const Json& extra);
-
     Json to_dict(bool keep_nulls = false) const;
     void write_json(std::string& out) const;
     static std::shared_ptr<CacheFile> from_dict(const Json& dict,
@@ -66,7 +60,6 @@ private:
     std::vector<CacheItemPtr> items_;
     std::vector<LanguageStat> language_stats_;
     std::vector<LanguageStat> lc_language_stats_;
-    ExtraMap extra_;
     // Text index to position, built on first use and dropped when items are added.
     mutable std::unique_ptr<std::unordered_map<std::int64_t, std::size_t>> index_;
 };

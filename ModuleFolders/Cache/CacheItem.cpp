@@ -60,9 +60,6 @@ std::string CacheItem::translated_text() const {
 std::string CacheItem::polished_text() const {
     LIRANE_LOCKED_GET(polished_text_);
 }
-Json CacheItem::extra() const {
-    LIRANE_LOCKED_GET(extra_.to_json());
-}
 
 #undef LIRANE_LOCKED_GET
 
@@ -150,26 +147,6 @@ CacheItem::get_lang_code(const std::optional<std::string>& default_language) con
     return std::nullopt;
 }
 
-void CacheItem::set_extra(const std::string& key, Json value) {
-    auto lock = atomic_scope();
-    extra_.set(key, std::move(value));
-}
-
-Json CacheItem::get_extra(const std::string& key, Json fallback) const {
-    auto lock = atomic_scope();
-    return extra_.get(key, std::move(fallback));
-}
-
-Json CacheItem::require_extra(const std::string& key) const {
-    auto lock = atomic_scope();
-    return extra_.require(key);
-}
-
-void CacheItem::set_extra_map(const Json& extra) {
-    auto lock = atomic_scope();
-    extra_.assign(extra);
-}
-
 Json CacheItem::to_dict(bool keep_nulls) const {
     auto lock = atomic_scope();
     Json dict = Json::object();
@@ -223,11 +200,7 @@ void CacheItem::write_json(std::string& out) const {
         out += "null";
     }
     out += ",\"extra\":";
-    if (extra_.empty()) {
-        out += "{}";
-    } else {
-        append_json(out, extra_.to_json());
-    }
+    extra_.write_json(out);
     out += '}';
 }
 
@@ -247,12 +220,7 @@ std::shared_ptr<CacheItem> CacheItem::from_dict(const Json& dict, const std::str
     item->polished_text_ =
         to_string_field(member(dict, "polished_text"), path_of(where, "polished_text"));
     item->set_lang_code_json(member(dict, "lang_code"));
-    const auto& extra = member(dict, "extra");
-    if (!extra.is_null() && !extra.is_object()) {
-        throw CacheFormatError(path_of(where, "extra") + ": expected an object, found " +
-                               extra.type_name());
-    }
-    item->extra_.assign(extra);
+    item->extra_.assign_from_dict(dict, where);
     return item;
 }
 

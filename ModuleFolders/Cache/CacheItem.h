@@ -24,7 +24,7 @@ struct LangCode {
 
 // One translatable text unit. Every accessor takes the record's lock; a unit that changes
 // several fields together does so inside atomic_scope().
-class CacheItem : public LockedRecord {
+class CacheItem : public RecordWithExtra {
 public:
     CacheItem() = default;
     CacheItem(std::int64_t text_index, std::string source_text);
@@ -58,12 +58,6 @@ public:
     std::optional<LangCode>
     get_lang_code(const std::optional<std::string>& default_language = {}) const;
 
-    void set_extra(const std::string& key, Json value);
-    Json get_extra(const std::string& key, Json fallback = nullptr) const;
-    Json require_extra(const std::string& key) const;
-    Json extra() const;
-    void set_extra_map(const Json& extra);
-
     // Fields in their declared order; nulls left out unless keep_nulls.
     Json to_dict(bool keep_nulls = false) const;
     // Appends the compact JSON form (every field, nulls included) to out.
@@ -84,8 +78,7 @@ private:
     std::string translated_text_;
     std::string polished_text_;
     std::optional<LangCode> lang_code_;
-    std::unique_ptr<Json> irregular_lang_code_; // a non-triple value read from a file
-    ExtraMap extra_;
+    std::unique_ptr<Json> irregular_lang_code_;         // a non-triple value read from a file
     mutable std::atomic<std::int32_t> token_count_{-1}; // -1: not counted yet
 };
 

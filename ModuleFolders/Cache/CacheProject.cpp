@@ -101,27 +101,6 @@ std::size_t CacheProject::count_items(std::optional<TranslationStatus> status) c
     return count;
 }
 
-void CacheProject::set_extra(const std::string& key, Json value) {
-    auto lock = atomic_scope();
-    extra_.set(key, std::move(value));
-}
-Json CacheProject::get_extra(const std::string& key, Json fallback) const {
-    auto lock = atomic_scope();
-    return extra_.get(key, std::move(fallback));
-}
-Json CacheProject::require_extra(const std::string& key) const {
-    auto lock = atomic_scope();
-    return extra_.require(key);
-}
-Json CacheProject::extra() const {
-    auto lock = atomic_scope();
-    return extra_.to_json();
-}
-void CacheProject::set_extra_map(const Json& extra) {
-    auto lock = atomic_scope();
-    extra_.assign(extra);
-}
-
 Json CacheProject::to_dict(bool keep_nulls) const {
     auto lock = atomic_scope();
     Json dict = Json::object();
@@ -175,11 +154,7 @@ std::string CacheProject::to_json() const {
     out += ",\"detected_line_ending\":";
     append_string(out, detected_line_ending_);
     out += ",\"extra\":";
-    if (extra_.empty()) {
-        out += "{}";
-    } else {
-        append_json(out, extra_.to_json());
-    }
+    extra_.write_json(out);
     out += '}';
     return out;
 }
@@ -221,12 +196,7 @@ std::shared_ptr<CacheProject> CacheProject::from_dict(const Json& dict, const st
         project->detected_line_ending_ =
             to_string_field(value, path_of(where, "detected_line_ending"));
     }
-    const auto& extra = member(dict, "extra");
-    if (!extra.is_null() && !extra.is_object()) {
-        throw CacheFormatError(path_of(where, "extra") + ": expected an object, found " +
-                               extra.type_name());
-    }
-    project->extra_.assign(extra);
+    project->extra_.assign_from_dict(dict, where);
     return project;
 }
 

@@ -12,7 +12,7 @@ namespace lirane {
 
 // The root of a project: its files in the order they were added, and the last task's
 // statistics.
-class CacheProject : public LockedRecord {
+class CacheProject : public RecordWithExtra {
 public:
     CacheProject() = default;
 
@@ -49,12 +49,6 @@ public:
     // Number of all items, or of those with the status.
     std::size_t count_items(std::optional<TranslationStatus> status = std::nullopt) const;
 
-    void set_extra(const std::string& key, Json value);
-    Json get_extra(const std::string& key, Json fallback = nullptr) const;
-    Json require_extra(const std::string& key) const;
-    Json extra() const;
-    void set_extra_map(const Json& extra);
-
     Json to_dict(bool keep_nulls = false) const;
     // The compact JSON form of the cache file: every field, nulls included.
     std::string to_json() const;
@@ -70,7 +64,6 @@ private:
     std::unordered_map<std::string, std::size_t> file_positions_;
     std::string detected_encoding_ = "utf-8";
     std::string detected_line_ending_ = "\n";
-    ExtraMap extra_;
     mutable std::unique_ptr<std::set<std::string>> file_types_;
 };
 

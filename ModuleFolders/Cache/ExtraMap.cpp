@@ -1,5 +1,8 @@
 #include "ModuleFolders/Cache/ExtraMap.h"
 
+#include "ModuleFolders/Cache/CacheDictFields.h"
+#include "ModuleFolders/Cache/CacheTypes.h"
+
 #include <stdexcept>
 
 namespace lirane {
@@ -40,6 +43,48 @@ void ExtraMap::erase(const std::string& key) {
 
 void ExtraMap::assign(const Json& object) {
     values_ = object.is_object() && !object.empty() ? object : Json();
+}
+
+void ExtraMap::write_json(std::string& out) const {
+    if (empty()) {
+        out += "{}";
+    } else {
+        cache_dict::append_json(out, values_);
+    }
+}
+
+void ExtraMap::assign_from_dict(const Json& dict, const std::string& where) {
+    const auto& extra = cache_dict::member(dict, "extra");
+    if (!extra.is_null() && !extra.is_object()) {
+        throw CacheFormatError(cache_dict::path_of(where, "extra") +
+                               ": expected an object, found " + extra.type_name());
+    }
+    assign(extra);
+}
+
+void RecordWithExtra::set_extra(const std::string& key, Json value) {
+    auto lock = atomic_scope();
+    extra_.set(key, std::move(value));
+}
+
+Json RecordWithExtra::get_extra(const std::string& key, Json fallback) const {
+    auto lock = atomic_scope();
+    return extra_.get(key, std::move(fallback));
+}
+
+Json RecordWithExtra::require_extra(const std::string& key) const {
+    auto lock = atomic_scope();
+    return extra_.require(key);
+}
+
+Json RecordWithExtra::extra() const {
+    auto lock = atomic_scope();
+    return extra_.to_json();
+}
+
+void RecordWithExtra::set_extra_map(const Json& extra) {
+    auto lock = atomic_scope();
+    extra_.assign(extra);
 }
 
 } // namespace lirane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/Json.h"
+#include "ModuleFolders/Cache/RecordLock.h"
 
 #include <string>
 
@@ -26,9 +27,29 @@ public:
     // Replaces the values with the members of an object, copied as they are.
     void assign(const Json& object);
     bool empty() const { return !values_.is_object() || values_.empty(); }
+    // Appends the compact JSON object.
+    void write_json(std::string& out) const;
+    // Takes the "extra" member of a record read from a file (missing or null: none);
+    // anything but an object throws CacheFormatError naming `where`.
+    void assign_from_dict(const Json& dict, const std::string& where);
 
 private:
     Json values_;
+};
+
+// A record with a map of per-format values, each access under the record's lock.
+class RecordWithExtra : public LockedRecord {
+public:
+    // A null value is ignored: an existing value stays.
+    void set_extra(const std::string& key, Json value);
+    Json get_extra(const std::string& key, Json fallback = nullptr) const;
+    // Throws std::out_of_range naming the key when it is missing.
+    Json require_extra(const std::string& key) const;
+    Json extra() const;
+    void set_extra_map(const Json& extra);
+
+protected:
+    ExtraMap extra_;
 };
 
 } // namespace lirane
