@@ -1,0 +1,223 @@
+#include "ModuleFolders/TextProcessor/LineAffixes.h"
+
+#include "Base/Base.h"
+#include "Base/Regex.h"
+#include "Base/StringUtil.h"
+#include "ModuleFolders/TextProcessor/UnicodeText.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <cctype>
+#include <vector>
+
+namespace lirane {
+
+namespace {
+
+// Hiragana, katakana, half-width katakana, CJK ideographs and extension A, CJK punctuation,
+// full-width forms.
+constexpr const char* JAPANESE_CHAR_SET_CONTENT =
+    R"(\x{3040}-\x{309F}\x{30A0}-\x{30FF}\x{30FB}-\x{30FE}\x{FF65}-\x{FF9F}\x{4E00}-\x{9FFF})"
+    R"(\x{3400}-\x{4DBF}\x{3001}-\x{303F}\x{ff01}-\x{ff5e})";
+
+const Regex& whitespace_affixes() {
+    static const Regex RE_WHITESPACE_AFFIX_STR(R"(^(\s*)(.*?)(\s*)$)", Regex::MULTILINE);
+    return RE_WHITESPACE_AFFIX_STR;
+}
+
+const Regex& japanese_affixes() {
+    static const Regex pattern(fmt::format("(^[^{0}]*)(.*?)([^{0}]*$)", JAPANESE_CHAR_SET_CONTENT),
+                               Regex::MULTILINE);
+    return pattern;
+}
+
+bool starts_with_br(const std::string& text, std::size_t at) {
+    return text.compare(at, 1, "<") == 0 && at + 2 < text.size() &&
+           std::tolower(static_cast<unsigned char>(text[at + 1])) == 'b' &&
+           std::tolower(static_cast<unsigned char>(text[at + 2])) == 'r';
+}
+
+// Every kind of line break becomes "\n"; the breaks as written are returned in order.
+std::string unify_line_breaks(const std::string& text, Json& line_endings) {
+    std::string unified;
+    std::size_t line = 0;
+    auto record = [&](std::string ending) {
+        line_endings.push_back(Json::array({line++, std::move(ending)}));
+        unified += '\n';
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (starts_with_br(text, i)) {
+            const std::size_t close = text.find('>', i);
+            if (close != std::string::npos) {
+                record(text.substr(i, close - i + 1));
+                i = close;
+                continue;
+            }
+        }
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            record("\r\n");
+            ++i;
+        } else if (text[i] == '\r' || text[i] == '\n') {
+            record(std::string(1, text[i]));
+        } else {
+            unified += text[i];
+        }
+    }
+    return unified;
+}
+
+bool has_line_break(const std::string& text) {
+    static const Regex breaks(R"(\r|\n|<br)", Regex::CASELESS);
+    return breaks.search(text);
+}
+
+bool starts_with_any(const std::string& text, const std::array<const char*, 4>& marks,
+                     std::string* found) {
+    for (const char* mark : marks) {
+        if (std::string_view(text).starts_with(mark)) {
+            *found = mark;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ends_with_any(const std::string& text, const std::array<const char*, 4>& marks,
+                   std::string* found) {
+    for (const char* mark : marks) {
+        if (std::string_view(text).ends_with(mark)) {
+            *found = mark;
+            return true;
+        }
+    }
+    return false;
+}
+
+struct SplitLine {
+    std::string prefix;
+    std::string core;
+    std::string suffix;
+};
+
+// Brackets and digits at the edge of the core belong to the text, not to the affixes.
+void keep_brackets_and_digits(SplitLine& part, const std::string& line) {
+    std::string mark;
+    if (ends_with_any(part.prefix, {"[", "{", "（", "("}, &mark)) {
+        part.prefix.resize(part.prefix.size() - mark.size());
+        part.core = mark + part.core;
+    }
+    if (starts_with_any(part.suffix, {"]", "}", "）", ")"}, &mark)) {
+        part.suffix.erase(0, mark.size());
+        part.core += mark;
+    }
+    if (is_digits(part.suffix)) {
+        part.core += part.suffix;
+        part.suffix.clear();
+    }
+    if (is_blank(part.core)) {
+        part = SplitLine{"", line, ""};
+    }
+    static const Regex leading_space(R"(^\s*)");
+    static const Regex trailing_space(R"(\s*$)");
+    if (is_digits(strip_text(part.prefix))) {
+        const std::size_t kept = leading_space.find(part.prefix)->end();
+        part.core = part.prefix.substr(kept) + part.core;
+        part.prefix.resize(kept);
+    }
+    if (is_digits(strip_text(part.suffix))) {
+        const std::size_t kept = trailing_space.find(part.suffix)->start();
+        part.core += part.suffix.substr(0, kept);
+        part.suffix.erase(0, kept);
+    }
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', from)) {
+        lines.push_back(text.substr(from, at - from));
+        from = at + 1;
+    }
+    lines.push_back(text.substr(from));
+    return lines;
+}
+
+} // namespace
+
+StrippedLines strip_and_record_affixes(const std::string& text, std::string_view source_lang) {
+    Json line_endings = Json::array();
+    const std::string unified = has_line_break(text) ? unify_line_breaks(text, line_endings) : text;
+    const Regex& affixes = source_lang == "ja" || source_lang == "japanese" ? japanese_affixes()
+                                                                            : whitespace_affixes();
+    StrippedLines result;
+    Json lines_info = Json::array();
+    std::size_t sent = 0;
+    for (const std::string& line : split_lines(unified)) {
+        if (is_blank(line)) {
+            lines_info.push_back({{"prefix", ""},
+                                  {"suffix", ""},
+                                  {"is_empty", true},
+                                  {"original_whitespace", line}});
+            continue;
+        }
+        const auto match = affixes.find(line);
+        SplitLine part{std::string(*match->group(1)), std::string(*match->group(2)),
+                       std::string(*match->group(3))};
+        keep_brackets_and_digits(part, line);
+        lines_info.push_back(
+            {{"prefix", part.prefix}, {"suffix", part.suffix}, {"is_empty", false}});
+        if (sent++ > 0) {
+            result.text += '\n';
+        }
+        result.text += part.core;
+    }
+    result.record = {
+        {"type", "multiline"}, {"line_endings", line_endings}, {"lines_info", lines_info}};
+    return result;
+}
+
+Json single_line_record() {
+    return {{"type", "single"},
+            {"line_ending", "\n"},
+            {"lines_info", Json::array({{{"prefix", ""}, {"suffix", ""}, {"is_empty", false}}})}};
+}
+
+std::string restore_affix_whitespace(const std::string& translation, const Json& record) {
+    const std::vector<std::string> translated = split_lines(translation);
+    const Json& lines_info = record.at("lines_info");
+    std::size_t expected = 0;
+    for (const Json& info : lines_info) {
+        expected += info.value("is_empty", false) ? 0 : 1;
+    }
+    if (translated.size() != expected) {
+        Base::print(fmt::format("[Warning]: 翻译前后行数不匹配! 期望{}行，实际{}行", expected,
+                                translated.size()));
+    }
+    std::vector<std::string> lines;
+    std::size_t next = 0;
+    for (const Json& info : lines_info) {
+        if (info.value("is_empty", false)) {
+            lines.push_back(info.value("original_whitespace", ""));
+        } else if (next < translated.size()) {
+            lines.push_back(info.value("prefix", "") + translated[next++] +
+                            info.value("suffix", ""));
+        } else {
+            lines.emplace_back();
+        }
+    }
+    const Json endings = record.value("line_endings", Json::array());
+    std::string restored;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            const std::size_t feed = i - 1;
+            restored += feed < endings.size() && lines.size() >= 2
+                            ? endings[feed].at(1).get<std::string>()
+                            : std::string("\n");
+        }
+        restored += lines[i];
+    }
+    return restored;
+}
+
+} // namespace lirane

@@ -1,0 +1,107 @@
+#include "ModuleFolders/TextProcessor/TextProcessor.h"
+
+#include "Base/ConfigKeys.h"
+#include "ModuleFolders/TextProcessor/LineAffixes.h"
+#include "ModuleFolders/TextProcessor/ListNumber.h"
+
+namespace lirane {
+
+namespace {
+
+bool arrow_placeholders(const Json& config) {
+    const auto platform = config.find("target_platform");
+    return platform != config.end() && *platform == "sakura";
+}
+
+} // namespace
+
+TextProcessor::TextProcessor(const Json& config, const std::filesystem::path& regex_file)
+    : pre_rules_(config_value(config, config_key::PRE_TRANSLATION_DATA),
+                 ReplacementRules::OnBadPattern::SKIP_RULE),
+      post_rules_(config_value(config, config_key::POST_TRANSLATION_DATA),
+                  ReplacementRules::OnBadPattern::SKIP_RULE),
+      code_segments_(config_value(config, config_key::EXCLUSION_LIST_DATA), regex_file) {}
+
+std::string TextProcessor::replace_before_translation(const std::string& text) const {
+    return pre_rules_.apply(text);
+}
+
+std::string TextProcessor::replace_after_translation(const std::string& text) const {
+    return post_rules_.apply(text);
+}
+
+PreparedTexts TextProcessor::replace_all(const Json& config, std::string_view source_lang,
+                                         const Json& text_dict) const {
+    const bool pre_replace = config_switch(config, config_key::PRE_TRANSLATION_SWITCH);
+    const bool auto_codes = config_switch(config, config_key::AUTO_PROCESS_TEXT_CODE_SEGMENT);
+    PreparedTexts prepared{text_dict, {}};
+    TextRestoreRecords& records = prepared.records;
+    for (auto& [key, value] : prepared.texts.items()) {
+        if (!value.is_string()) {
+            records.affix_whitespace_storage[key] = single_line_record();
+            continue;
+        }
+        std::string text = value.get<std::string>();
+        if (pre_replace) {
+            text = replace_before_translation(text);
+        }
+        StrippedLines stripped = strip_and_record_affixes(text, source_lang);
+        records.affix_whitespace_storage[key] = std::move(stripped.record);
+        text = std::move(stripped.text);
+        if (auto_codes) {
+            Json prefixes = Json::array();
+            Json suffixes = Json::array();
+            text = code_segments_.cut_affixes(key, text, prefixes, suffixes);
+            records.prefix_codes[key] = std::move(prefixes);
+            records.suffix_codes[key] = std::move(suffixes);
+        }
+        value = text;
+    }
+    if (auto_codes) {
+        code_segments_.replace_placeholders(prepared.texts, records.placeholder_order,
+                                            arrow_placeholders(config));
+    }
+    // The list number is protected last, so that no code pattern sees the brackets.
+    for (auto& [key, value] : prepared.texts.items()) {
+        if (value.is_string()) {
+            value = digital_sequence_preprocessing(value.get<std::string>());
+        }
+    }
+    return prepared;
+}
+
+Json TextProcessor::restore_all(const Json& config, const Json& text_dict,
+                                const TextRestoreRecords& records) const {
+    const bool auto_codes = config_switch(config, config_key::AUTO_PROCESS_TEXT_CODE_SEGMENT);
+    const bool post_replace = config_switch(config, config_key::POST_TRANSLATION_SWITCH);
+    const Json empty = Json::array();
+    auto records_of = [&](const Json& map, const std::string& key) -> const Json& {
+        const auto found = map.find(key);
+        return found != map.end() ? *found : empty;
+    };
+    Json restored = text_dict;
+    for (auto& [key, value] : restored.items()) {
+        if (!value.is_string()) {
+            continue;
+        }
+        std::string text = value.get<std::string>();
+        if (auto_codes) {
+            text = CodeSegments::restore_placeholders(key, text,
+                                                      records_of(records.placeholder_order, key));
+            text = CodeSegments::restore_affixes(text, records_of(records.prefix_codes, key),
+                                                 records_of(records.suffix_codes, key));
+        }
+        if (post_replace) {
+            text = replace_after_translation(text);
+        }
+        text = digital_sequence_recovery(text);
+        if (const auto line_record = records.affix_whitespace_storage.find(key);
+            line_record != records.affix_whitespace_storage.end()) {
+            text = restore_affix_whitespace(text, *line_record);
+        }
+        value = text;
+    }
+    return restored;
+}
+
+} // namespace lirane

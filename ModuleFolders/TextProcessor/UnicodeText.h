@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lirane {
+
+// The text without white space at either end; Unicode spaces such as U+3000 count, as they
+// do in the texts users translate.
+std::string strip_text(std::string_view text);
+
+// The characters (code points) of a UTF-8 text, each as a view into it.
+std::vector<std::string_view> text_characters(std::string_view text);
+
+// True when the text is non-empty and made only of (Unicode) digits.
+bool is_digits(std::string_view text);
+
+} // namespace lirane
