@@ -132,17 +132,6 @@ void keep_brackets_and_digits(SplitLine& part, const std::string& line) {
     }
 }
 
-std::vector<std::string> split_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t from = 0;
-    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', from)) {
-        lines.push_back(text.substr(from, at - from));
-        from = at + 1;
-    }
-    lines.push_back(text.substr(from));
-    return lines;
-}
-
 } // namespace
 
 StrippedLines strip_and_record_affixes(const std::string& text, std::string_view source_lang) {

@@ -18,6 +18,18 @@ std::vector<std::string_view> text_characters(std::string_view text) {
     return characters;
 }
 
+std::vector<std::string> split_lines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos;
+         at = text.find('\n', from)) {
+        lines.emplace_back(text.substr(from, at - from));
+        from = at + 1;
+    }
+    lines.emplace_back(text.substr(from));
+    return lines;
+}
+
 bool is_digits(std::string_view text) {
     static const Regex digits(R"(\A\d+\z)");
     return digits.search(text);

@@ -13,6 +13,9 @@ std::string strip_text(std::string_view text);
 // The characters (code points) of a UTF-8 text, each as a view into it.
 std::vector<std::string_view> text_characters(std::string_view text);
 
+// The text cut at every "\n" (a text without one gives one line).
+std::vector<std::string> split_lines(std::string_view text);
+
 // True when the text is non-empty and made only of (Unicode) digits.
 bool is_digits(std::string_view text);
 
