@@ -172,8 +172,9 @@ std::string remove_punctuation(const std::string& text) {
     static constexpr std::array<std::string_view, 25> punctuation = {
         "(",  ")", "・", "?", "？", "『", "』", "（", "）", "＜", "＞", "·", "～",
         "ー", "@", "＠", "·", ".",  "♡",  "…",  "。", "！", "、", "，", "の"};
+    const std::string without_runs = punctuation_runs.replace(text, "");
     std::string cleaned;
-    for (const std::string_view character : text_characters(punctuation_runs.replace(text, ""))) {
+    for (const std::string_view character : text_characters(without_runs)) {
         if (std::find(punctuation.begin(), punctuation.end(), character) == punctuation.end()) {
             cleaned += character;
         }
