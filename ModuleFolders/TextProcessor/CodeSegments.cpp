@@ -8,7 +8,6 @@
 
 #include <fmt/format.h>
 
-#include <cctype>
 #include <mutex>
 #include <set>
 
@@ -18,19 +17,6 @@ namespace {
 
 void print_warning(const std::string& text) {
     Base::print(text);
-}
-
-// Every ASCII punctuation mark escaped: in Perl syntax an escaped non-alphanumeric character
-// is always itself.
-std::string escape_pattern(const std::string& text) {
-    std::string escaped;
-    for (const char c : text) {
-        if (std::ispunct(static_cast<unsigned char>(c)) || c == ' ') {
-            escaped += '\\';
-        }
-        escaped += c;
-    }
-    return escaped;
 }
 
 // The file is read for every chunk; a broken one is reported only the first time, so a task

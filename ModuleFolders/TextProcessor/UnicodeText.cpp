@@ -2,6 +2,8 @@
 
 #include "Base/Regex.h"
 
+#include <cctype>
+
 namespace lirane {
 
 std::string strip_text(std::string_view text) {
@@ -28,6 +30,19 @@ std::vector<std::string> split_lines(std::string_view text) {
     }
     lines.emplace_back(text.substr(from));
     return lines;
+}
+
+// Every ASCII punctuation mark and the blank escaped: in Perl syntax an escaped
+// non-alphanumeric character always stands for itself.
+std::string escape_pattern(std::string_view text) {
+    std::string escaped;
+    for (const char c : text) {
+        if (std::ispunct(static_cast<unsigned char>(c)) || c == ' ') {
+            escaped += '\\';
+        }
+        escaped += c;
+    }
+    return escaped;
 }
 
 bool is_digits(std::string_view text) {

@@ -16,6 +16,9 @@ std::vector<std::string_view> text_characters(std::string_view text);
 // The text cut at every "\n" (a text without one gives one line).
 std::vector<std::string> split_lines(std::string_view text);
 
+// A pattern that matches the text literally.
+std::string escape_pattern(std::string_view text);
+
 // True when the text is non-empty and made only of (Unicode) digits.
 bool is_digits(std::string_view text);
 

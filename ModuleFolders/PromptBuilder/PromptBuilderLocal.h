@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Base/Json.h"
+#include "ModuleFolders/PromptBuilder/PromptParts.h"
+
+#include <string>
+#include <vector>
+
+namespace lirane {
+
+// The prompt for a local OpenAI-compatible server (platform `LocalLLM`): its own short
+// template, the glossary, and the numbered lines; small local models do better without the
+// other blocks.
+class PromptBuilderLocal {
+public:
+    static std::string get_system_default(const Json& config);
+    static std::string build_system(const Json& config, const std::string& source_lang);
+    static PromptParts generate_prompt_LocalLLM(const Json& config, const Json& source_text_dict,
+                                                const std::vector<std::string>& previous_text_list,
+                                                const std::string& source_lang);
+};
+
+} // namespace lirane

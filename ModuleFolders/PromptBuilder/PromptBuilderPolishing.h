@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Base/Json.h"
+#include "ModuleFolders/PromptBuilder/PromptParts.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace lirane {
+
+// The prompt of a polishing request: the polishing instructions (shipped template or the
+// user's prompt), glossary, non-translation list and style sections, optional context, and the
+// numbered texts, either the source alone or source and first translation.
+class PromptBuilderPolishing {
+public:
+    // The template of the configured mode; with no settings (null), the translation mode's.
+    static std::string get_system_default(const Json& config = Json());
+    static std::string build_system(const Json& config);
+
+    static std::string build_glossary_prompt(const Json& config, const Json& texts);
+    static std::string build_ntl_prompt(const Json& config, const Json& texts);
+    static std::string build_writing_style(const Json& config);
+    static std::string build_pre_text(const Json& config, const std::vector<std::string>& lines);
+    static std::string build_source_prefix(const Json& config);
+    static std::pair<std::string, std::string> build_translated_prefix(const Json& config);
+
+    static PromptParts generate_prompt(const Json& config, const Json& source_text_dict,
+                                       const Json& translation_text_dict,
+                                       const std::vector<std::string>& previous_text_list);
+};
+
+} // namespace lirane
