@@ -51,6 +51,8 @@ const std::map<std::string, PatternCase>& shipped_pattern_cases() {
         {"Positional brace fields", {"Got {0} of {1:d} coins", "Got[P1]of[P2]coins", "set {a, b}"}},
         {"printf conversions", {"Lost %d HP, %1$s left", "Lost[P1]HP,[P2]left", "100% sure"}},
         {"HTML and XML tags", {"Press <b>OK</b> now", "Press[P1]OK[P2]now", "1 < 2 > 0"}},
+        {"ASS subtitle override blocks",
+         {R"({\an8}Top {\i1}line{\i0} here)", "Top[P1]line[P2]here", R"(a {b} \c)"}},
         {"Line breaks written as escapes",
          {R"(Line one\nLine two\r\nend)", "Line one[P1]Line two[P2]end", R"(Back\slash)"}},
     };
