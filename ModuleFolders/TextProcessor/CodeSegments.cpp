@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <mutex>
 #include <set>
 
@@ -82,6 +83,27 @@ std::string arrows(int count) {
     return text;
 }
 
+// Where the placeholders made so far stand in the text. A later pattern that reached into one
+// (a user pattern such as "\[\w+\]" takes "[P1]") would hide it from the model, and the answer
+// could then never pass the placeholder check.
+std::vector<RegexSpan> placeholder_spans(const std::string& text, const Json& records) {
+    std::vector<RegexSpan> spans;
+    for (const Json& record : records) {
+        const std::string placeholder = record.at("placeholder").get<std::string>();
+        for (std::size_t at = text.find(placeholder); at != std::string::npos;
+             at = text.find(placeholder, at + placeholder.size())) {
+            spans.emplace_back(at, at + placeholder.size());
+        }
+    }
+    return spans;
+}
+
+bool overlaps_any(const std::vector<RegexSpan>& spans, const RegexMatch& match) {
+    return std::any_of(spans.begin(), spans.end(), [&](const RegexSpan& span) {
+        return match.start() < span.second && span.first < match.end();
+    });
+}
+
 } // namespace
 
 CodeSegments::CodeSegments(const Json& exclusion_list, const std::filesystem::path& regex_file) {
@@ -111,8 +133,8 @@ void CodeSegments::add_pattern(const std::string& pattern) {
     }
 }
 
-std::string CodeSegments::cut_affixes(const std::string& key, std::string text, Json& prefixes,
-                                      Json& suffixes) const {
+std::string CodeSegments::_process_affixes(const std::string& key, std::string text, Json& prefixes,
+                                           Json& suffixes) const {
     for (const Regex& pattern : patterns_) {
         try {
             for (auto match = pattern.find(text); match && match->start() == 0 && match->end() > 0;
@@ -163,8 +185,8 @@ std::string CodeSegments::cut_affixes(const std::string& key, std::string text, 
     return text;
 }
 
-void CodeSegments::replace_placeholders(Json& texts, Json& placeholder_order,
-                                        bool arrow_style) const {
+void CodeSegments::_replace_special_placeholders(Json& texts, Json& placeholder_order,
+                                                 bool arrow_style) const {
     int made = 0;
     for (auto& [key, value] : texts.items()) {
         if (!value.is_string()) {
@@ -178,11 +200,15 @@ void CodeSegments::replace_placeholders(Json& texts, Json& placeholder_order,
                 break;
             }
             try {
+                const std::vector<RegexSpan> taken = placeholder_spans(text, records);
                 std::string replaced;
                 std::size_t copied = 0;
                 for (const RegexMatch& match : pattern.find_all(text)) {
                     if (made >= MAX_PLACEHOLDERS) {
                         break;
+                    }
+                    if (overlaps_any(taken, match)) {
+                        continue;
                     }
                     ++made;
                     ++in_text;
@@ -206,8 +232,8 @@ void CodeSegments::replace_placeholders(Json& texts, Json& placeholder_order,
     }
 }
 
-std::string CodeSegments::restore_placeholders(const std::string& key, std::string text,
-                                               const Json& records) {
+std::string CodeSegments::_restore_special_placeholders(const std::string& key, std::string text,
+                                                        const Json& records) {
     for (auto record = records.rbegin(); record != records.rend(); ++record) {
         const std::string placeholder = record->at("placeholder").get<std::string>();
         const std::string original = record->at("original").get<std::string>();
@@ -223,8 +249,8 @@ std::string CodeSegments::restore_placeholders(const std::string& key, std::stri
     return text;
 }
 
-std::string CodeSegments::restore_affixes(const std::string& text, const Json& prefixes,
-                                          const Json& suffixes) {
+std::string CodeSegments::_restore_affixes(const std::string& text, const Json& prefixes,
+                                           const Json& suffixes) {
     return joined(prefixes, "prefix") + text + joined(suffixes, "suffix");
 }
 

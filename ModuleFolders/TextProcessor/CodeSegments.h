@@ -21,17 +21,18 @@ public:
     // then those of the non-translation entries (`regex`, else `markers` as a literal).
     CodeSegments(const Json& exclusion_list, const std::filesystem::path& regex_file);
 
-    // `_process_affixes`: cuts codes off both ends of one text, appending {`prefix`, `pattern`}
+    // Cuts codes off both ends of one text, appending {`prefix`, `pattern`}
     // records to `prefixes` and putting {`suffix`, `pattern`} records in front of `suffixes`.
-    std::string cut_affixes(const std::string& key, std::string text, Json& prefixes,
-                            Json& suffixes) const;
-    // `_replace_special_placeholders` over a whole chunk; records go to `placeholder_order`.
-    void replace_placeholders(Json& texts, Json& placeholder_order, bool arrow_style) const;
+    std::string _process_affixes(const std::string& key, std::string text, Json& prefixes,
+                                 Json& suffixes) const;
+    // Placeholders over a whole chunk; records go to `placeholder_order`.
+    void _replace_special_placeholders(Json& texts, Json& placeholder_order,
+                                       bool arrow_style) const;
 
-    static std::string restore_placeholders(const std::string& key, std::string text,
-                                            const Json& records);
-    static std::string restore_affixes(const std::string& text, const Json& prefixes,
-                                       const Json& suffixes);
+    static std::string _restore_special_placeholders(const std::string& key, std::string text,
+                                                     const Json& records);
+    static std::string _restore_affixes(const std::string& text, const Json& prefixes,
+                                        const Json& suffixes);
 
     const std::vector<Regex>& patterns() const { return patterns_; }
 

@@ -51,15 +51,15 @@ PreparedTexts TextProcessor::replace_all(const Json& config, std::string_view so
         if (auto_codes) {
             Json prefixes = Json::array();
             Json suffixes = Json::array();
-            text = code_segments_.cut_affixes(key, text, prefixes, suffixes);
+            text = code_segments_._process_affixes(key, text, prefixes, suffixes);
             records.prefix_codes[key] = std::move(prefixes);
             records.suffix_codes[key] = std::move(suffixes);
         }
         value = text;
     }
     if (auto_codes) {
-        code_segments_.replace_placeholders(prepared.texts, records.placeholder_order,
-                                            arrow_placeholders(config));
+        code_segments_._replace_special_placeholders(prepared.texts, records.placeholder_order,
+                                                     arrow_placeholders(config));
     }
     // The list number is protected last, so that no code pattern sees the brackets.
     for (auto& [key, value] : prepared.texts.items()) {
@@ -86,10 +86,10 @@ Json TextProcessor::restore_all(const Json& config, const Json& text_dict,
         }
         std::string text = value.get<std::string>();
         if (auto_codes) {
-            text = CodeSegments::restore_placeholders(key, text,
-                                                      records_of(records.placeholder_order, key));
-            text = CodeSegments::restore_affixes(text, records_of(records.prefix_codes, key),
-                                                 records_of(records.suffix_codes, key));
+            text = CodeSegments::_restore_special_placeholders(
+                key, text, records_of(records.placeholder_order, key));
+            text = CodeSegments::_restore_affixes(text, records_of(records.prefix_codes, key),
+                                                  records_of(records.suffix_codes, key));
         }
         if (post_replace) {
             text = replace_after_translation(text);

@@ -201,3 +201,18 @@ TEST_F(TextProcessorTest, NonTranslationMarkersAreLiteralCodes) {
     EXPECT_EQ(prepared.texts["0"], "Hi[P1]there");
     EXPECT_EQ(prepared.records.placeholder_order["0"][0]["original"], " @v(1) ");
 }
+
+TEST_F(TextProcessorTest, LaterPatternsLeavePlaceholdersAlone) {
+    // The second pattern would also match "[P1]"; taking it would hide that placeholder.
+    const Json config = {{"auto_process_text_code_segment", true},
+                         {"exclusion_list_data",
+                          Json::array({{{"markers", ""}, {"info", ""}, {"regex", R"(\\C\[\d+\])"}},
+                                       {{"markers", ""}, {"info", ""}, {"regex", R"(\[\w+\])"}}})}};
+    const TextProcessor tp = processor(config);
+    const PreparedTexts prepared = tp.replace_all(config, "english", {{"0", R"(a\C[1]b [tag] c)"}});
+    EXPECT_EQ(prepared.texts["0"], "a[P1]b[P2]c");
+    const Json& records = prepared.records.placeholder_order["0"];
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1]["original"], " [tag] ");
+    EXPECT_EQ(tp.restore_all(config, prepared.texts, prepared.records)["0"], R"(a\C[1]b [tag] c)");
+}
