@@ -14,3 +14,9 @@ endif()
 if(LIRANE_BUILD_BENCH)
     find_package(benchmark REQUIRED)
 endif()
+
+# Reading and writing source files: encoding detection, language
+# identification, HTML fragments (ICU is found where it is used).
+pkg_check_modules(UCHARDET REQUIRED IMPORTED_TARGET uchardet)
+pkg_check_modules(FASTTEXT REQUIRED IMPORTED_TARGET fasttext)
+pkg_check_modules(GUMBO REQUIRED IMPORTED_TARGET gumbo)

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ModuleFolders/FileReader/TxtReader.h"
+
+namespace lirane {
+
+// Markdown is translated as plain text, line by line, without Markdown parsing; each item
+// also keeps its line as read ("original_line").
+class MdReader : public BaseSourceReader {
+public:
+    static constexpr const char* PROJECT_TYPE = ProjectType::MD;
+
+    explicit MdReader(const ReaderInitParams& params);
+
+    std::string get_project_type() const override { return PROJECT_TYPE; }
+    std::string support_file() const override { return "md"; }
+    CacheFilePtr on_read_source(const std::filesystem::path& path,
+                                const PreReadMetadata& metadata) override;
+    void enter() override { text_reader_.enter(); }
+    void exit() override { text_reader_.exit(); }
+
+private:
+    TxtReader text_reader_;
+};
+
+} // namespace lirane

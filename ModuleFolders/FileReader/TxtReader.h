@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ModuleFolders/Cache/CacheTypes.h"
+#include "ModuleFolders/FileReader/BaseSourceReader.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lirane {
+
+// Plain text, line by line: every non-blank line (and always the first line) is an item
+// whose "line_break" extra counts the blank lines after it, so the translation keeps the
+// paragraph spacing of the source.
+class TxtReader : public BaseSourceReader {
+public:
+    static constexpr const char* PROJECT_TYPE = ProjectType::TXT;
+
+    // look_ahead_limit: stop counting blank lines after that many; none counts them all.
+    explicit TxtReader(const ReaderInitParams& params,
+                       std::optional<std::size_t> look_ahead_limit = std::nullopt);
+
+    std::string get_project_type() const override { return PROJECT_TYPE; }
+    std::string support_file() const override { return "txt"; }
+    CacheFilePtr on_read_source(const std::filesystem::path& path,
+                                const PreReadMetadata& metadata) override;
+
+    // The lines of a text, split at every Unicode line boundary (LF, CR LF, CR, VT, FF,
+    // U+001C to U+001E, U+0085, U+2028, U+2029); a final break starts no empty line.
+    static std::vector<std::string_view> split_lines(std::string_view text);
+    // The items of a decoded text.
+    CacheFilePtr items_of(std::string_view text) const;
+
+private:
+    std::optional<std::size_t> look_ahead_limit_;
+};
+
+} // namespace lirane

@@ -1,0 +1,65 @@
+#include "ModuleFolders/FileReader/TextCleaning.h"
+
+#include <gtest/gtest.h>
+
+using namespace lirane;
+
+namespace {
+
+struct Case {
+    const char* input;
+    const char* expected;
+};
+
+TEST(TextCleaning, CleanTextRemovesEngineMarkupAndKeepsWords) {
+    const Case cases[] = {
+        {"first\r\nsecond\rthird\nfourth", "first second third fourth"},
+        {"HP is $gameVariables.value now", "HP is $ now"},
+        {"[color name=\"Alice\" size=3]こんにちは[/color]", "Alice こんにちは[/color]"},
+        {"[tip text='it\\'s' x=1] ok", "it\\'s ok"},
+        {"<name:アリス>です", "アリス です"},
+        {"<index:42>text", "text"},
+        {"<var:hp_max>text", "text"},
+        {"<b>bold</b> &amp; more", "bold & more"},
+        {"\\n\\nhello\\n", "hello"},
+        {"\\C[2]警告\\C[0]：HPが少ない", "警告 ：HPが少ない"},
+        {"if(v[12] > 3) 勇者 abc123", "勇者"},
+        {"abc123def stays", "abc123def stays"},
+        {"  many   spaces\t here  ", "many spaces here"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(clean_text(c.input), c.expected) << c.input;
+    }
+}
+
+TEST(TextCleaning, RemoveSymbolsKeepsSentenceMarksAndDropsDigits) {
+    const Case cases[] = {
+        {"Hello, world!! 123 times...", "Hello, world times."},
+        {"「こんにちは」、世界。", "「 こんにちは」 世界。"},
+        {"★☆ab1", "ab"},
+        {"**", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(remove_symbols(c.input), c.expected) << c.input;
+    }
+}
+
+TEST(TextCleaning, SymbolsOnlyAndIdentifierTests) {
+    EXPECT_TRUE(is_symbols_only("……！？"));
+    EXPECT_FALSE(is_symbols_only("   "));
+    EXPECT_FALSE(is_symbols_only("…a"));
+
+    for (const char* text : {"hp_max", "$gold", "item42", "[name]", "{var_1}", "dummy", "ＡＢ１"}) {
+        EXPECT_TRUE(is_identifier_like(text)) << text;
+    }
+    for (const char* text : {"hello", "42", "hello world", "勇者_1", "_"}) {
+        EXPECT_FALSE(is_identifier_like(text)) << text;
+    }
+}
+
+TEST(TextCleaning, StripLatinLettersLeavesTheOtherScript) {
+    EXPECT_EQ(strip_latin_letters("これはPCゲームのdon't-miss版"), "これは ゲームの 版");
+    EXPECT_EQ(strip_latin_letters("only latin"), "");
+}
+
+} // namespace
