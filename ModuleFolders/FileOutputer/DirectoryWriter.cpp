@@ -1,0 +1,106 @@
+#include "ModuleFolders/FileOutputer/DirectoryWriter.h"
+
+#include "Base/Base.h"
+#include "ModuleFolders/FileOutputer/WriterUtil.h"
+
+#include <fmt/format.h>
+#include <stdexcept>
+
+namespace lirane {
+
+namespace {
+
+std::filesystem::path path_of(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+const TranslationOutputConfig& config_of(const OutputConfig& config, TranslationMode mode) {
+    return mode == TranslationMode::TRANSLATED ? config.translated_config : config.bilingual_config;
+}
+
+// Ends a writer's lifetime however the write ends.
+class WriterLifetime {
+public:
+    explicit WriterLifetime(BaseTranslationWriter& writer) : writer_(writer) { writer_.enter(); }
+    ~WriterLifetime() noexcept(false) {
+        if (std::uncaught_exceptions() > 0) {
+            try {
+                writer_.exit();
+            } catch (const std::exception& e) {
+                Base::error(fmt::format("Releasing the writer failed: {}", e.what()));
+            }
+        } else {
+            writer_.exit();
+        }
+    }
+    WriterLifetime(const WriterLifetime&) = delete;
+    WriterLifetime& operator=(const WriterLifetime&) = delete;
+
+private:
+    BaseTranslationWriter& writer_;
+};
+
+// A storage path comes from the project cache, which is a file anybody can edit; one that is
+// absolute or climbs out with ".." would make the writer replace files outside the output
+// folder.
+void check_storage_path(const std::string& storage_path) {
+    const auto path = path_of(storage_path).lexically_normal();
+    if (storage_path.empty() || path.is_absolute() || path.has_root_name() ||
+        path.has_root_directory() || (!path.empty() && *path.begin() == "..")) {
+        throw std::invalid_argument(fmt::format(
+            "Storage path '{}' does not stay inside the output folder; nothing was written",
+            storage_path));
+    }
+}
+
+} // namespace
+
+DirectoryWriter::DirectoryWriter(MakeWriter make_writer) : make_writer_(std::move(make_writer)) {}
+
+std::string DirectoryWriter::with_file_suffix(const std::string& relative_path,
+                                              const std::string& suffix) {
+    const auto dot = relative_path.rfind('.');
+    if (dot == std::string::npos) {
+        return relative_path + suffix;
+    }
+    return relative_path.substr(0, dot) + suffix + relative_path.substr(dot);
+}
+
+void DirectoryWriter::write_translation_directory(
+    const CacheProject& project, const std::filesystem::path& source_folder,
+    const std::optional<std::filesystem::path>& output_folder) {
+    const auto files = project.files();
+    for (const auto& file : files) {
+        check_storage_path(file->storage_path());
+    }
+    const auto writer = make_writer_();
+    {
+        WriterLifetime lifetime(*writer);
+        const bool source_is_folder = std::filesystem::is_directory(source_folder);
+        for (const auto& file : files) {
+            const auto storage_path = file->storage_path();
+            const auto source_path =
+                source_is_folder ? source_folder / path_of(storage_path) : source_folder;
+            for (const auto mode : TRANSLATION_MODES) {
+                if (!writer->can_write(mode)) {
+                    continue;
+                }
+                const auto& kind = config_of(writer->output_config(), mode);
+                const auto root = output_folder ? output_folder : kind.output_root;
+                if (!root) {
+                    throw std::invalid_argument(fmt::format(
+                        "No output folder for {} files of type {}",
+                        mode == TranslationMode::TRANSLATED ? "translated" : "bilingual",
+                        writer->get_project_type()));
+                }
+                const auto output_path =
+                    *root / path_of(with_file_suffix(storage_path, kind.name_suffix));
+                std::filesystem::create_directories(output_path.parent_path());
+                writer->write(mode, output_path, *file, source_path);
+            }
+        }
+    }
+    release_lirane_config();
+}
+
+} // namespace lirane

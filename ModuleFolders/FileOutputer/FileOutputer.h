@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Base/Base.h"
+#include "ModuleFolders/Cache/CacheProject.h"
+#include "ModuleFolders/FileOutputer/BaseTranslationWriter.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace lirane {
+
+// The entry point of writing: a registry of writers, one per project type, and the write of
+// a whole project into an output folder.
+class FileOutputer : public Base {
+public:
+    // Registers the built-in writers (see WriterRegistrations.cpp).
+    FileOutputer();
+    struct Empty {};
+    explicit FileOutputer(Empty);
+
+    // Writers unsupported on this system are left out; a type registered again keeps its
+    // place and gets the new factory.
+    void register_writer(WriterFactory factory);
+    const std::vector<WriterFactory>& writer_factories() const { return factories_; }
+
+    // Writes every file of the project with the writer of the project's type (nothing when
+    // none is registered). `settings` holds "translated_suffix", "bilingual_suffix" and
+    // "bilingual_order". Writer errors go to the caller.
+    void output_translated_content(const CacheProject& project,
+                                   const std::filesystem::path& output_path,
+                                   const std::filesystem::path& input_path,
+                                   const Json& settings) const;
+
+    // The output settings of a project type under that output folder, input and settings.
+    static OutputConfig output_config_for(const std::string& project_type,
+                                          const std::filesystem::path& output_path,
+                                          const std::filesystem::path& input_path,
+                                          const Json& settings);
+
+private:
+    std::vector<WriterFactory> factories_;
+};
+
+// The built-in writer table in registration order; a new format adds its line there.
+void register_builtin_writers(FileOutputer& file_outputer);
+
+} // namespace lirane
