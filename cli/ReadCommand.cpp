@@ -1,0 +1,102 @@
+// lirane-cli read: reads an input as the start page would and shows what a user wants to
+// know before translating: the files, their items, what was left out and the languages.
+#include "Base/Base.h"
+#include "Base/ConfigKeys.h"
+#include "Base/Console.h"
+#include "ModuleFolders/FileReader/FileReader.h"
+#include "cli/CliCommand.h"
+#include "cli/CommandOptions.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace lirane::cli {
+
+namespace {
+
+std::string languages_text(const std::vector<LanguageStat>& stats) {
+    std::string text;
+    for (const auto& stat : stats) {
+        text += fmt::format("{}{} ({} items, {:.2f})", text.empty() ? "" : ", ", stat.code,
+                            stat.count, stat.confidence);
+    }
+    return text.empty() ? "-" : text;
+}
+
+void print_project(const CacheProject& project) {
+    std::size_t total_items = 0;
+    std::size_t total_excluded = 0;
+    for (const auto& file : project.files()) {
+        std::size_t excluded = 0;
+        for (const auto& item : file->items()) {
+            excluded += item->translation_status() == TranslationStatus::EXCLUDED ? 1 : 0;
+        }
+        total_items += file->item_count();
+        total_excluded += excluded;
+        Base::print(Console::escape(
+            fmt::format("{}\n    type {}, encoding {}, {} items, {} excluded\n    languages: {}\n"
+                        "    low confidence: {}",
+                        file->storage_path(), file->file_project_type(), file->encoding(),
+                        file->item_count(), excluded, languages_text(file->language_stats()),
+                        languages_text(file->lc_language_stats()))));
+    }
+    Base::print(Console::escape(
+        fmt::format("Project \"{}\" ({}): {} files, {} items, {} excluded, {} to translate",
+                    project.project_name(), project.project_type(), project.file_count(),
+                    total_items, total_excluded, total_items - total_excluded)));
+}
+
+int run_read(const std::vector<std::string>& arguments) {
+    try {
+        const auto options = CommandOptions::parse(arguments, {"--type", "--exclude"});
+        if (options.positional.size() != 1) {
+            throw UsageError("read takes exactly one PATH");
+        }
+        const Json config = Base::load_config();
+        const std::string type = options.value("--type").value_or(
+            config_value(config, config_key::TRANSLATION_PROJECT).get<std::string>());
+        const std::string rules =
+            options.value("--exclude")
+                .value_or(
+                    config_value(config, config_key::LABEL_INPUT_EXCLUDE_RULE).get<std::string>());
+
+        const FileReader file_reader;
+        const auto types = file_reader.get_support_project_types();
+        if (type != FileReader::LIRANE_CACHE &&
+            std::find(types.begin(), types.end(), type) == types.end()) {
+            std::string known;
+            for (const auto& t : types) {
+                known += (known.empty() ? "" : ", ") + t;
+            }
+            throw UsageError(fmt::format("unknown project type '{}' (available: {}, {})", type,
+                                         known, FileReader::LIRANE_CACHE));
+        }
+        const auto project = file_reader.read_files(type, user_path(options.positional[0]), rules);
+        if (!project) {
+            return 1;
+        }
+        print_project(*project);
+        if (project->count_items() == 0) {
+            Base::error("Nothing to translate was found in the input.");
+            return 1;
+        }
+        return 0;
+    } catch (const UsageError& e) {
+        Base::error(Console::escape(e.what()));
+        return EXIT_USAGE;
+    } catch (const std::exception& e) {
+        Base::error(Console::escape(fmt::format("Reading failed: {}", e.what())));
+        return 1;
+    }
+}
+
+const CliCommandRegistration registration({
+    "read",
+    "read PATH [--type TYPE] [--exclude RULES]",
+    "read a folder or file and list its files, items, excluded items and languages",
+    run_read,
+});
+
+} // namespace
+
+} // namespace lirane::cli
