@@ -1,8 +1,6 @@
 #include "ModuleFolders/PromptBuilder/PromptBuilderLocal.h"
 #include "ModuleFolders/PromptBuilder/PromptBuilderSakura.h"
 
-#include "Base/TextFile.h"
-
 #include <gtest/gtest.h>
 
 #include <string>

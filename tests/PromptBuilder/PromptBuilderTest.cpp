@@ -1,6 +1,6 @@
 #include "ModuleFolders/PromptBuilder/PromptBuilder.h"
 
-#include "Base/TextFile.h"
+#include "ModuleFolders/PromptBuilder/PromptTemplates.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +184,15 @@ TEST(PromptBuilder, SystemBlocksFromTheTables) {
               "b\n  -Translation 2: 乙");
     EXPECT_EQ(PromptBuilder::build_characterization(config, {{"0", "ALICE"}}),
               "\n###Character Introduction\n【ALICE】\n- Translated_name：大写\n");
+}
+
+TEST(PromptBuilder, AMissingTemplateIsAnErrorNamingTheFile) {
+    try {
+        load_prompt_template("./Resource/Prompt/Translate/missing_system_zh.txt");
+        FAIL() << "no error";
+    } catch (const std::runtime_error& failure) {
+        EXPECT_NE(std::string(failure.what()).find("missing_system_zh.txt"), std::string::npos);
+    }
 }
 
 TEST(PromptBuilder, ShippedTemplatesAskForTheNumberedTextarea) {
