@@ -234,9 +234,12 @@ void CodeSegments::_replace_special_placeholders(Json& texts, Json& placeholder_
 
 std::string CodeSegments::_restore_special_placeholders(const std::string& key, std::string text,
                                                         const Json& records) {
-    for (auto record = records.rbegin(); record != records.rend(); ++record) {
-        const std::string placeholder = record->at("placeholder").get<std::string>();
-        const std::string original = record->at("original").get<std::string>();
+    // In text order: arrow placeholders differ only in length, and two adjacent codes ("↓" then
+    // "↓↓", written "↓↓↓") come back in their order only when the shorter, earlier one is
+    // taken first.
+    for (const Json& record : records) {
+        const std::string placeholder = record.at("placeholder").get<std::string>();
+        const std::string original = record.at("original").get<std::string>();
         const std::size_t at = text.find(placeholder);
         if (at == std::string::npos) {
             print_warning(fmt::format("[Warning]: Placeholder '{}' not found in text for key '{}' "

@@ -105,6 +105,8 @@ TEST_F(TextProcessorTest, PreparesAndRestoresOneText) {
          "Hello[P1]world", "你好[P1]世界", R"(\C[2]你好 \C[0]世界)"},
         {"arrow placeholders for sakura", sakura, "english", R"(\C[2]Hello \C[0]world \C[1]!)",
          "Hello↓world↓↓!", "你好↓世界↓↓！", R"(\C[2]你好 \C[0]世界 \C[1]！)"},
+        {"adjacent arrow placeholders keep their order", sakura, "english",
+         R"(a\C[1]\C[2]b \C[3]c)", "a↓↓↓b↓↓↓c", "A↓↓↓B↓↓↓C", R"(A\C[1]\C[2]B \C[3]C)"},
         {"trailing codes cut", rpg_codes, "english", R"(Hi\C[1] \C[0])", "Hi", "嗨",
          R"(嗨\C[1] \C[0])"},
         {"a text of codes only keeps the shorter side", rpg_codes, "english", R"(\C[1] \C[22])",
