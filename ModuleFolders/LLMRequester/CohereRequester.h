@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Base/Json.h"
+#include "ModuleFolders/LLMRequester/RequestResult.h"
+
+#include <string>
+
+namespace lirane {
+
+// The Cohere v2 chat API.
+class CohereRequester {
+public:
+    RequestResult request_cohere(const Json& messages, const std::string& system_prompt,
+                                 const Json& platform_config) const;
+};
+
+} // namespace lirane

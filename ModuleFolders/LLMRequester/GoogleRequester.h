@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Base/Json.h"
+#include "ModuleFolders/LLMRequester/RequestResult.h"
+
+#include <string>
+
+namespace lirane {
+
+// The Gemini generateContent operation, with thought parts as reasoning.
+class GoogleRequester {
+public:
+    RequestResult request_google(const Json& messages, const std::string& system_prompt,
+                                 const Json& platform_config) const;
+};
+
+} // namespace lirane

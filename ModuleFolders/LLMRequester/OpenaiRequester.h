@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Base/Json.h"
+#include "ModuleFolders/LLMRequester/RequestResult.h"
+
+#include <string>
+
+namespace lirane {
+
+// The default route: every OpenAI-compatible service without a route of its own.
+class OpenaiRequester {
+public:
+    RequestResult request_openai(const Json& messages, const std::string& system_prompt,
+                                 const Json& platform_config) const;
+};
+
+} // namespace lirane

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Base/Json.h"
+#include "ModuleFolders/LLMRequester/RequestResult.h"
+
+#include <string>
+
+namespace lirane {
+
+// A server running a Sakura translation model, which answers the bare translation.
+class SakuraRequester {
+public:
+    RequestResult request_sakura(const Json& messages, const std::string& system_prompt,
+                                 const Json& platform_config) const;
+};
+
+} // namespace lirane

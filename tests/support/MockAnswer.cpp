@@ -1,0 +1,90 @@
+#include "MockAnswer.h"
+
+#include <cctype>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+namespace lirane::test {
+
+namespace {
+
+constexpr std::pair<const char*, MockFault> FAULT_WORDS[] = {
+    {"fault-429", MockFault::TooManyRequests},
+    {"fault-500", MockFault::ServerError},
+    {"fault-slow", MockFault::Slow},
+    {"fault-drop-line", MockFault::DropLine},
+    {"fault-no-textarea", MockFault::NoTextarea},
+    {"fault-empty", MockFault::Empty},
+    {"fault-malformed", MockFault::Malformed},
+    {"fault-reset", MockFault::Reset},
+    {"fault-blocked", MockFault::Blocked},
+    {"think-tags", MockFault::ThinkTags},
+    {"reasoning-field", MockFault::ReasoningField},
+    {"no-usage", MockFault::NoUsage},
+};
+
+// Length of a numbering such as "12." or "3.1." at the start of the line; 0 when none.
+std::size_t number_prefix(const std::string& line) {
+    std::size_t at = 0;
+    std::size_t prefix = 0;
+    while (at < line.size() && std::isdigit(static_cast<unsigned char>(line[at]))) {
+        while (at < line.size() && std::isdigit(static_cast<unsigned char>(line[at]))) {
+            ++at;
+        }
+        if (at >= line.size() || line[at] != '.') {
+            break;
+        }
+        prefix = ++at;
+    }
+    return prefix;
+}
+
+} // namespace
+
+MockFault mock_fault(const std::string& model_or_key) {
+    for (const auto& [word, fault] : FAULT_WORDS) {
+        if (model_or_key.find(word) != std::string::npos) {
+            return fault;
+        }
+    }
+    return MockFault::None;
+}
+
+std::string pseudo_translate(const std::string& text) {
+    return "[tr]" + text;
+}
+
+std::string mock_answer(const std::string& user_text, MockFault fault) {
+    if (fault == MockFault::Empty) {
+        return "";
+    }
+    std::string source = user_text;
+    const auto open = user_text.rfind("<textarea>");
+    if (open != std::string::npos) {
+        const auto start = open + std::string("<textarea>").size();
+        const auto close = user_text.find("</textarea>", start);
+        source = user_text.substr(start, close == std::string::npos ? close : close - start);
+    }
+    std::vector<std::string> lines;
+    std::istringstream stream(source);
+    for (std::string line; std::getline(stream, line);) {
+        if (const auto prefix = number_prefix(line); prefix > 0) {
+            lines.push_back(line.substr(0, prefix) + pseudo_translate(line.substr(prefix)));
+        }
+    }
+    if (fault == MockFault::DropLine && !lines.empty()) {
+        lines.pop_back();
+    }
+    std::string body;
+    for (const auto& line : lines) {
+        body += line + "\n";
+    }
+    return fault == MockFault::NoTextarea ? body : "<textarea>\n" + body + "</textarea>";
+}
+
+long long mock_tokens(const std::string& text) {
+    return static_cast<long long>(text.size() / 4 + 1);
+}
+
+} // namespace lirane::test
