@@ -2,8 +2,8 @@
 
 #include "Base/Regex.h"
 #include "ModuleFolders/PromptBuilder/PromptBuilder.h"
-#include "ModuleFolders/TextProcessor/TranslatorUtil.h"
 #include "ModuleFolders/TextProcessor/UnicodeText.h"
+#include "ModuleFolders/TranslatorUtil/TranslatorUtil.h"
 
 #include <algorithm>
 #include <map>
@@ -155,7 +155,7 @@ std::vector<std::string> replace_and_increment(const std::vector<std::string>& i
 std::pair<std::string, std::string> build_translation_sample(const Json& source_text_dict,
                                                              const std::string& source_lang,
                                                              const std::string& target_language) {
-    const std::string language = translator_util::map_language_code_to_name(source_lang);
+    const std::string language = TranslatorUtil::map_language_code_to_name(source_lang);
     const SampleLanguage* source = sample_language(language);
     const SampleLanguage* target = sample_language(target_language);
     if (language == "un" || source == nullptr || target == nullptr) {

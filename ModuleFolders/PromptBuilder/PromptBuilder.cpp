@@ -5,8 +5,8 @@
 #include "ModuleFolders/PromptBuilder/PromptBlocks.h"
 #include "ModuleFolders/PromptBuilder/PromptTemplates.h"
 #include "ModuleFolders/TextProcessor/ReplacementRules.h"
-#include "ModuleFolders/TextProcessor/TranslatorUtil.h"
 #include "ModuleFolders/TextProcessor/UnicodeText.h"
+#include "ModuleFolders/TranslatorUtil/TranslatorUtil.h"
 
 #include <algorithm>
 #include <array>
@@ -86,7 +86,7 @@ std::optional<int> PromptBuilder::built_in_selection(const Json& config) {
 }
 
 bool PromptBuilder::chinese_target(const Json& config) {
-    return translator_util::is_chinese_target(target_language(config));
+    return TranslatorUtil::is_chinese_target(target_language(config));
 }
 
 std::string PromptBuilder::get_system_default(const Json& config, int prompt_preset) {

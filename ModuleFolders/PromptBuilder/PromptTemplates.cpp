@@ -1,8 +1,8 @@
 #include "ModuleFolders/PromptBuilder/PromptTemplates.h"
 
 #include "Base/TextFile.h"
-#include "ModuleFolders/TextProcessor/TranslatorUtil.h"
 #include "ModuleFolders/TextProcessor/UnicodeText.h"
+#include "ModuleFolders/TranslatorUtil/TranslatorUtil.h"
 
 #include <map>
 #include <mutex>
@@ -34,12 +34,12 @@ std::string replace_every(std::string text, const std::string& from, const std::
 
 std::string replace_language_placeholders(std::string prompt, const std::string& source_lang,
                                           const std::string& target_language) {
-    const auto names = translator_util::get_language_display_names(source_lang, target_language);
-    const bool chinese = translator_util::is_chinese_target(target_language);
+    const auto names = TranslatorUtil::get_language_display_names(source_lang, target_language);
+    const bool chinese = TranslatorUtil::is_chinese_target(target_language);
     prompt = replace_every(std::move(prompt), "{source_language}",
-                           chinese ? names.source_zh : names.source_en);
+                           chinese ? names.source_chinese : names.source_english);
     return replace_every(std::move(prompt), "{target_language}",
-                         chinese ? names.target_zh : names.target_en);
+                         chinese ? names.target_chinese : names.target_english);
 }
 
 } // namespace lirane

@@ -3,8 +3,8 @@
 #include "Base/Base.h"
 #include "Base/Regex.h"
 #include "Base/StringUtil.h"
-#include "ModuleFolders/TextProcessor/TranslatorUtil.h"
 #include "ModuleFolders/TextProcessor/UnicodeText.h"
+#include "ModuleFolders/TranslatorUtil/TranslatorUtil.h"
 
 #include <algorithm>
 #include <array>
@@ -185,7 +185,7 @@ std::string remove_punctuation(const std::string& text) {
 bool detecting_remaining_original_text(const Json& source_text_dict, const Json& response_dict,
                                        const std::string& source_lang) {
     const Regex* runs =
-        source_language_runs(translator_util::map_language_code_to_name(source_lang));
+        source_language_runs(TranslatorUtil::map_language_code_to_name(source_lang));
     if (runs == nullptr || source_text_dict.size() < 2) {
         return true;
     }

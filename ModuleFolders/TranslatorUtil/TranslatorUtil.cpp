@@ -97,6 +97,10 @@ std::string get_source_language_for_file(const std::string& source_language,
     return first;
 }
 
+bool is_chinese_target(const std::string& target_language) {
+    return target_language == "chinese_simplified" || target_language == "chinese_traditional";
+}
+
 DisplayNames get_language_display_names(const std::string& source_language,
                                         const std::string& target_language) {
     DisplayNames names;

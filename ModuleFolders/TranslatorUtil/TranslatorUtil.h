@@ -32,6 +32,9 @@ std::string get_source_language_for_file(const std::string& source_language,
                                          const std::string& target_language,
                                          const std::vector<LanguageStat>& language_stats);
 
+// True for the two Chinese targets, which select the Chinese wording of every prompt.
+bool is_chinese_target(const std::string& target_language);
+
 // English and Simplified Chinese names of the source (from the Unicode CLDR data of ICU) and
 // of the target (from the program's own table).
 DisplayNames get_language_display_names(const std::string& source_language,
