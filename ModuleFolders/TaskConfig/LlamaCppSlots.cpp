@@ -1,0 +1,30 @@
+#include "ModuleFolders/TaskConfig/TaskConfig.h"
+
+#include "ModuleFolders/LLMRequester/HttpClient.h"
+
+namespace lirane {
+
+int TaskConfig::get_llama_cpp_slots_num(const std::string& endpoint) {
+    std::string base = endpoint;
+    if (base.size() >= 3 && base.compare(base.size() - 3, 3, "/v1") == 0) {
+        base.resize(base.size() - 3);
+    }
+    try {
+        HttpClient client;
+        HttpRequest request;
+        request.method = "GET";
+        request.url = base + "/slots";
+        // A server that does not answer quickly is treated like one without the listing.
+        request.timeout = std::chrono::seconds(3);
+        const auto response = client.send(std::move(request));
+        if (response.status < 200 || response.status >= 300) {
+            return -1;
+        }
+        const auto slots = Json::parse(response.body);
+        return slots.is_array() && !slots.empty() ? static_cast<int>(slots.size()) : -1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+} // namespace lirane

@@ -1,0 +1,243 @@
+#include "ModuleFolders/TaskConfig/TaskConfig.h"
+
+#include "Base/ConfigKeys.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fmt/format.h>
+
+namespace lirane {
+
+namespace {
+
+const char* platform_slot(TaskType mode) {
+    return mode == TaskType::POLISH ? "polish" : "translate";
+}
+
+bool ends_with(const std::string& text, const std::string& suffix) {
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool is_local_platform(const std::string& tag) {
+    return tag == "sakura" || tag == "LocalLLM";
+}
+
+std::vector<std::string> split_keys(const std::string& stored) {
+    std::string compact;
+    for (const char c : stored) {
+        if (!std::isspace(static_cast<unsigned char>(c))) {
+            compact += c;
+        }
+    }
+    if (compact.empty()) {
+        return {TaskConfig::NO_KEY};
+    }
+    std::vector<std::string> keys;
+    std::size_t start = 0;
+    while (true) {
+        const auto comma = compact.find(',', start);
+        keys.push_back(
+            compact.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) {
+            break;
+        }
+        start = comma + 1;
+    }
+    return keys;
+}
+
+// The entry's value of a numeric limit, or the fallback when it has none.
+double limit_of(const Json& entry, const char* key, double fallback) {
+    const auto found = entry.find(key);
+    return found != entry.end() && found->is_number() ? found->get<double>() : fallback;
+}
+
+} // namespace
+
+TaskConfig::TaskConfig(SlotQuery slot_query) : slot_query_(std::move(slot_query)) {}
+
+void TaskConfig::initialize() {
+    const auto stored_settings = load_config();
+    for (const auto& [key, stored] : stored_settings.items()) {
+        settings_[key] = stored;
+    }
+}
+
+Json TaskConfig::value(const char* key) const {
+    return config_value(settings_, key);
+}
+
+void TaskConfig::set_value(const char* key, Json new_value) {
+    settings_[key] = std::move(new_value);
+}
+
+const Json& TaskConfig::platform_entry(const std::string& tag) const {
+    static const Json none = Json::object();
+    const auto platforms = settings_.find(config_key::PLATFORMS);
+    if (platforms == settings_.end() || !platforms->is_object()) {
+        return none;
+    }
+    const auto entry = platforms->find(tag);
+    return entry == platforms->end() || !entry->is_object() ? none : *entry;
+}
+
+void TaskConfig::prepare_for_translation(TaskType mode) {
+    const auto tag = value(config_key::API_SETTINGS).value(platform_slot(mode), Json());
+    if (!tag.is_string() || tag.get_ref<const std::string&>().empty()) {
+        throw std::runtime_error(
+            fmt::format("当前配置文件中未设置 {} "
+                        "的目标平台，请重新检查接口管理页面，是否设置了执行任务的接口。",
+                        static_cast<int>(mode)));
+    }
+    target_platform = tag.get<std::string>();
+    const auto& entry = platform_entry(target_platform);
+    if (entry.empty()) {
+        throw std::runtime_error(
+            fmt::format("The platform \"{}\" chosen for this task no longer exists; "
+                        "choose another one on the platform page.",
+                        target_platform));
+    }
+    model = entry.value("model", "");
+
+    apikey_list = split_keys(entry.value("api_key", ""));
+    {
+        std::lock_guard lock(key_lock_);
+        apikey_index_ = 0;
+    }
+
+    base_url = entry.value("api_url", "");
+    if (is_local_platform(target_platform)) {
+        if (!ends_with(base_url, "/v1")) {
+            base_url += "/v1";
+        }
+    } else if (entry.value("auto_complete", false)) {
+        const bool versioned = ends_with(base_url, "/v1") || ends_with(base_url, "/v2") ||
+                               ends_with(base_url, "/v3") || ends_with(base_url, "/v4");
+        if (!versioned) {
+            base_url += "/v1";
+        }
+    }
+
+    const auto keys = static_cast<double>(apikey_list.size());
+    rpm_limit = limit_of(entry, "rpm_limit", DEFAULT_RPM_LIMIT) * keys;
+    tpm_limit = limit_of(entry, "tpm_limit", DEFAULT_TPM_LIMIT) * keys;
+
+    if (value(config_key::AUTO_SET_OUTPUT_PATH).get<bool>()) {
+        const auto input =
+            std::filesystem::absolute(value(config_key::LABEL_INPUT_PATH).get<std::string>());
+        const auto parent = input.lexically_normal().parent_path();
+        settings_[config_key::LABEL_OUTPUT_PATH] = (parent / "LiraneOutput").string();
+        settings_[config_key::POLISHING_OUTPUT_PATH] = (parent / "PolishingOutput").string();
+    }
+    auto stored = load_config();
+    stored[config_key::LABEL_OUTPUT_PATH] = value(config_key::LABEL_OUTPUT_PATH);
+    stored[config_key::POLISHING_OUTPUT_PATH] = value(config_key::POLISHING_OUTPUT_PATH);
+    save_config(stored);
+
+    actual_thread_counts = thread_counts_setting(value(config_key::USER_THREAD_COUNTS).get<int>(),
+                                                 target_platform, rpm_limit);
+}
+
+std::string TaskConfig::get_next_apikey() {
+    std::lock_guard lock(key_lock_);
+    if (apikey_list.empty()) {
+        return NO_KEY;
+    }
+    if (apikey_index_ >= apikey_list.size()) {
+        apikey_index_ = 0;
+    }
+    auto key = apikey_list[apikey_index_];
+    if (apikey_list.size() > 1) {
+        apikey_index_ = (apikey_index_ + 1) % apikey_list.size();
+    }
+    return key;
+}
+
+Json TaskConfig::get_platform_configuration(const std::string& kind) {
+    const auto tag = value(config_key::API_SETTINGS)
+                         .value(kind == "polishingReq" ? "polish" : "translate", Json());
+    const auto& entry = platform_entry(tag.is_string() ? tag.get<std::string>() : std::string());
+    auto from_entry = [&](const char* key, Json fallback) {
+        const auto found = entry.find(key);
+        return found != entry.end() ? *found : fallback;
+    };
+    return Json{
+        {"target_platform", tag},
+        {"api_url", base_url},
+        {"api_key", get_next_apikey()},
+        {"api_format", from_entry("api_format", "")},
+        {"model_name", model},
+        {"region", from_entry("region", "")},
+        {"access_key", from_entry("access_key", "")},
+        {"secret_key", from_entry("secret_key", "")},
+        {"request_timeout", value(config_key::REQUEST_TIMEOUT)},
+        {"temperature", from_entry("temperature", nullptr)},
+        {"top_p", from_entry("top_p", nullptr)},
+        {"presence_penalty", from_entry("presence_penalty", nullptr)},
+        {"frequency_penalty", from_entry("frequency_penalty", nullptr)},
+        {"extra_body", from_entry("extra_body", Json::object())},
+        {"think_switch", from_entry("think_switch", nullptr)},
+        {"think_depth", from_entry("think_depth", nullptr)},
+        {"thinking_budget", from_entry("thinking_budget", -1)},
+    };
+}
+
+Json TaskConfig::get_vars() const {
+    Json vars = settings_;
+    vars["target_platform"] = target_platform;
+    vars["model"] = model;
+    vars["base_url"] = base_url;
+    // Keys never leave the object in clear: debug output shows their last four characters.
+    Json keys = Json::array();
+    for (const auto& key : apikey_list) {
+        keys.push_back(key.size() > 4 ? "..." + key.substr(key.size() - 4) : key);
+    }
+    vars["apikey_list"] = keys;
+    vars["rpm_limit"] = rpm_limit;
+    vars["tpm_limit"] = tpm_limit;
+    vars["actual_thread_counts"] = actual_thread_counts;
+    if (auto platforms = vars.find(config_key::PLATFORMS);
+        platforms != vars.end() && platforms->is_object()) {
+        for (auto& [tag, entry] : platforms->items()) {
+            for (const char* secret : {"api_key", "access_key", "secret_key"}) {
+                if (entry.is_object() && entry.contains(secret) && entry[secret].is_string() &&
+                    !entry[secret].get_ref<const std::string&>().empty()) {
+                    entry[secret] = "(hidden)";
+                }
+            }
+        }
+    }
+    return vars;
+}
+
+int TaskConfig::thread_counts_setting(int user_thread_counts, const std::string& platform_tag,
+                                      double rpm) {
+    if (user_thread_counts > 0) {
+        return user_thread_counts;
+    }
+    if (is_local_platform(platform_tag)) {
+        const int slots = slot_query_(platform_entry(platform_tag).value("api_url", ""));
+        const int threads = slots > 0 ? slots : LOCAL_FALLBACK_THREADS;
+        info(fmt::format("根据 llama.cpp 接口信息，自动设置同时执行的翻译任务数量为 {} 个 ...",
+                         threads));
+        return threads;
+    }
+    const int threads = calculate_thread_count(rpm);
+    info(
+        fmt::format("根据账号类型和接口限额，自动设置同时执行的翻译任务数量为 {} 个 ...", threads));
+    return threads;
+}
+
+int TaskConfig::calculate_thread_count(double rpm) {
+    if (rpm <= 1) {
+        return 1;
+    }
+    if (rpm >= 10000) {
+        return 100;
+    }
+    const double threads = std::round(1 + (rpm - 1) * (100.0 - 1) / (10000.0 - 1));
+    return std::clamp(static_cast<int>(threads), 1, 100);
+}
+
+} // namespace lirane

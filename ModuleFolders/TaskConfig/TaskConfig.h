@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Base/Base.h"
+#include "Base/TaskType.h"
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace lirane {
+
+// The settings one task run works with: a snapshot of every stored setting plus what the run
+// derives from them (platform, model, endpoint, key rotation, limits, concurrency).
+class TaskConfig : public Base {
+public:
+    static constexpr const char* NO_KEY = "no_key_required";
+    static constexpr double DEFAULT_RPM_LIMIT = 4096;
+    static constexpr double DEFAULT_TPM_LIMIT = 10000000;
+    static constexpr int LOCAL_FALLBACK_THREADS = 4;
+
+    // Number of parallel slots of a llama.cpp server at an address, or -1 when unknown.
+    using SlotQuery = std::function<int(const std::string& endpoint)>;
+
+    // The default slot query asks the server over HTTP with a time limit of a few seconds.
+    explicit TaskConfig(SlotQuery slot_query = get_llama_cpp_slots_num);
+
+    // Reads the settings file; a stored key replaces the value of an earlier run.
+    void initialize();
+    // Derives the run values for the mode; throws std::runtime_error when no platform is
+    // chosen for it or the chosen one does not exist.
+    void prepare_for_translation(TaskType mode);
+
+    std::string get_next_apikey();
+    // "translationReq" or "polishingReq": the platform settings every request carries.
+    Json get_platform_configuration(const std::string& kind);
+    // Every field as plain data, for debug output.
+    Json get_vars() const;
+
+    // Every stored setting of the run, for the text processors, builders and checkers.
+    const Json& settings() const { return settings_; }
+    // A stored setting (or its default when the file lacks it or holds another type).
+    Json value(const char* key) const;
+    // Changes a setting for this run only (the executor lowers chunk limits between rounds).
+    void set_value(const char* key, Json value);
+
+    int thread_counts_setting(int user_thread_counts, const std::string& platform_tag,
+                              double rpm_limit);
+    static int calculate_thread_count(double rpm_limit);
+    static int get_llama_cpp_slots_num(const std::string& endpoint);
+
+    // Run values.
+    std::string target_platform;
+    std::string model;
+    std::string base_url;
+    std::vector<std::string> apikey_list;
+    double rpm_limit = DEFAULT_RPM_LIMIT;
+    double tpm_limit = DEFAULT_TPM_LIMIT;
+    int actual_thread_counts = 1;
+
+private:
+    const Json& platform_entry(const std::string& tag) const;
+
+    SlotQuery slot_query_;
+    Json settings_ = Json::object();
+    std::mutex key_lock_;
+    std::size_t apikey_index_ = 0;
+};
+
+} // namespace lirane

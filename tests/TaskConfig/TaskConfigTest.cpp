@@ -1,0 +1,191 @@
+#include "ModuleFolders/TaskConfig/TaskConfig.h"
+#include "Base/TextFile.h"
+
+#include "ConsoleCapture.h"
+#include "MemoryCredentialStore.h"
+#include "MockModelServer.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace lirane;
+
+namespace {
+
+struct TaskConfigTest : ::testing::Test {
+    TaskConfigTest() {
+        Base::set_config_store(std::make_shared<ConfigStore>(dir / "config.json", secrets));
+    }
+    ~TaskConfigTest() override { Base::set_config_store(nullptr); }
+
+    // Stores the settings, then builds and prepares a task configuration from them.
+    void prepare(Json settings, TaskType mode = TaskType::TRANSLATION) {
+        settings["auto_set_output_path"] = settings.value("auto_set_output_path", false);
+        Base::save_config(settings);
+        config.initialize();
+        config.prepare_for_translation(mode);
+    }
+
+    test::TempDir dir;
+    std::shared_ptr<test::MemoryCredentialStore> secrets =
+        std::make_shared<test::MemoryCredentialStore>();
+    test::ConsoleCapture console;
+    std::vector<std::string> slot_queries;
+    TaskConfig config{[this](const std::string& endpoint) {
+        slot_queries.push_back(endpoint);
+        return 6;
+    }};
+};
+
+Json with_platform(const std::string& tag, Json entry, const char* slot = "translate") {
+    return {{"api_settings", {{slot, tag}}}, {"platforms", {{tag, std::move(entry)}}}};
+}
+
+} // namespace
+
+TEST_F(TaskConfigTest, KeysAreSplitWithoutWhiteSpaceAndHandedOutInTurn) {
+    prepare(
+        with_platform("openai", {{"api_key", " sk-a ,\n sk-b,sk-c"}, {"api_url", "https://x"}}));
+    EXPECT_EQ(config.apikey_list, (std::vector<std::string>{"sk-a", "sk-b", "sk-c"}));
+    std::vector<std::string> handed;
+    for (int i = 0; i < 7; ++i) {
+        handed.push_back(config.get_next_apikey());
+    }
+    EXPECT_EQ(handed,
+              (std::vector<std::string>{"sk-a", "sk-b", "sk-c", "sk-a", "sk-b", "sk-c", "sk-a"}));
+
+    prepare(with_platform("openai", {{"api_key", ""}}));
+    EXPECT_EQ(config.get_next_apikey(), "no_key_required");
+    EXPECT_EQ(config.get_next_apikey(), "no_key_required");
+}
+
+TEST_F(TaskConfigTest, LimitsScaleWithTheKeysAndSetTheThreadCount) {
+    prepare(
+        with_platform("deepseek", {{"api_key", "a,b,c"}, {"rpm_limit", 60}, {"tpm_limit", 1000}}));
+    EXPECT_EQ(config.rpm_limit, 180);
+    EXPECT_EQ(config.tpm_limit, 3000);
+    EXPECT_EQ(config.actual_thread_counts, 3);
+    EXPECT_NE(
+        console.text().find("根据账号类型和接口限额，自动设置同时执行的翻译任务数量为 3 个 ..."),
+        std::string::npos);
+
+    prepare(with_platform("deepseek", {{"api_key", "a"}}));
+    EXPECT_EQ(config.rpm_limit, 4096);
+    EXPECT_EQ(config.tpm_limit, 10000000);
+
+    const std::pair<double, int> examples[] = {{1, 1},     {60, 2},    {500, 6},    {1000, 11},
+                                               {4096, 42}, {5000, 50}, {20000, 100}};
+    for (const auto& [rpm, threads] : examples) {
+        EXPECT_EQ(TaskConfig::calculate_thread_count(rpm), threads) << rpm;
+    }
+}
+
+TEST_F(TaskConfigTest, EndpointsGetTheirVersionSuffix) {
+    struct Case {
+        const char* tag;
+        const char* url;
+        bool auto_complete;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"openai", "https://api.example.com", true, "https://api.example.com/v1"},
+        {"openai", "https://api.example.com/v2", true, "https://api.example.com/v2"},
+        {"openai", "https://api.example.com/v1/", true, "https://api.example.com/v1//v1"},
+        {"openai", "https://api.example.com", false, "https://api.example.com"},
+        {"sakura", "http://127.0.0.1:8080", false, "http://127.0.0.1:8080/v1"},
+        {"LocalLLM", "http://127.0.0.1:8080/v1", false, "http://127.0.0.1:8080/v1"},
+    };
+    for (const auto& c : cases) {
+        prepare(with_platform(c.tag, {{"api_url", c.url}, {"auto_complete", c.auto_complete}}));
+        EXPECT_EQ(config.base_url, c.expected) << c.tag << " " << c.url;
+    }
+}
+
+TEST_F(TaskConfigTest, LocalServersAskForTheirSlotsUnlessTheUserChose) {
+    prepare(with_platform("LocalLLM", {{"api_url", "http://127.0.0.1:9/v1"}}));
+    EXPECT_EQ(config.actual_thread_counts, 6);
+    EXPECT_EQ(slot_queries, (std::vector<std::string>{"http://127.0.0.1:9/v1"}));
+    EXPECT_NE(
+        console.text().find("根据 llama.cpp 接口信息，自动设置同时执行的翻译任务数量为 6 个 ..."),
+        std::string::npos);
+
+    auto settings = with_platform("LocalLLM", {{"api_url", "http://127.0.0.1:9/v1"}});
+    settings["user_thread_counts"] = 5;
+    prepare(settings);
+    EXPECT_EQ(config.actual_thread_counts, 5);
+    EXPECT_EQ(slot_queries.size(), 1u) << "no query when the user set a count";
+}
+
+TEST(LlamaCppSlots, QueryGoesToTheServerWithoutTheVersionSuffix) {
+    test::MockModelServerOptions options;
+    options.slot_count = 3;
+    test::MockModelServer server(options);
+    EXPECT_EQ(TaskConfig::get_llama_cpp_slots_num(server.url() + "/v1"), 3);
+    EXPECT_EQ(TaskConfig::get_llama_cpp_slots_num(server.url() + "/nothing-here"), -1);
+    EXPECT_EQ(TaskConfig::get_llama_cpp_slots_num("http://127.0.0.1:1"), -1)
+        << "refused connection";
+}
+
+TEST_F(TaskConfigTest, OutputFoldersAreDerivedBesideTheInputAndWrittenBack) {
+    std::filesystem::create_directories(dir / "P" / "input");
+    auto settings = with_platform("openai", {{"api_key", "k"}});
+    settings["auto_set_output_path"] = true;
+    settings["label_input_path"] = (dir / "P" / "input").string();
+    prepare(settings);
+    EXPECT_EQ(config.value("label_output_path"), (dir / "P" / "LiraneOutput").string());
+    EXPECT_EQ(config.value("polishing_output_path"), (dir / "P" / "PolishingOutput").string());
+    EXPECT_EQ(Base::load_config()["label_output_path"], (dir / "P" / "LiraneOutput").string());
+
+    settings["label_input_path"] = (dir / "P" / "story.txt").string();
+    prepare(settings);
+    EXPECT_EQ(config.value("label_output_path"), (dir / "P" / "LiraneOutput").string());
+}
+
+TEST_F(TaskConfigTest, MissingPlatformStopsThePreparationWithAClearMessage) {
+    Base::save_config({{"api_settings", {{"translate", nullptr}, {"polish", nullptr}}}});
+    config.initialize();
+    try {
+        config.prepare_for_translation(TaskType::POLISH);
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "当前配置文件中未设置 2000 "
+                               "的目标平台，请重新检查接口管理页面，是否设置了执行任务的接口。");
+    }
+    Base::save_config(
+        {{"api_settings", {{"translate", "deleted"}}}, {"platforms", Json::object()}});
+    config.initialize();
+    EXPECT_THROW(config.prepare_for_translation(TaskType::TRANSLATION), std::runtime_error);
+}
+
+TEST_F(TaskConfigTest, PlatformConfigurationCarriesTheRunValuesAndHidesNoKeyInDebugOutput) {
+    prepare(with_platform("anthropic",
+                          {{"api_key", "sk-ant-secret-1234"},
+                           {"api_url", "https://api.anthropic.com"},
+                           {"api_format", "Anthropic"},
+                           {"model", "claude"},
+                           {"temperature", 0.3},
+                           {"auto_complete", true}},
+                          "polish"),
+            TaskType::POLISH);
+    const auto request = config.get_platform_configuration("polishingReq");
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : request.items()) {
+        keys.push_back(key);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"target_platform", "api_url", "api_key", "api_format",
+                                              "model_name", "region", "access_key", "secret_key",
+                                              "request_timeout", "temperature", "top_p",
+                                              "presence_penalty", "frequency_penalty", "extra_body",
+                                              "think_switch", "think_depth", "thinking_budget"}));
+    EXPECT_EQ(request["api_url"], "https://api.anthropic.com/v1");
+    EXPECT_EQ(request["api_key"], "sk-ant-secret-1234");
+    EXPECT_EQ(request["model_name"], "claude");
+    EXPECT_EQ(request["temperature"], 0.3);
+    EXPECT_TRUE(request["top_p"].is_null());
+    EXPECT_EQ(request["thinking_budget"], -1);
+    EXPECT_EQ(request["request_timeout"], 120);
+
+    const auto vars = config.get_vars().dump();
+    EXPECT_EQ(vars.find("sk-ant-secret"), std::string::npos) << vars;
+    EXPECT_NE(vars.find("...1234"), std::string::npos);
+}
