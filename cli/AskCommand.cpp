@@ -99,10 +99,11 @@ int run_ask(const std::vector<std::string>& arguments) {
     }
     if (!result.response_think.empty()) {
         Base::info("Thinking:");
-        Base::print(Console::escape(result.response_think));
+        Base::print(result.response_think);
     }
-    Base::info(fmt::format("Answer from {} ({}):", tag, request["model_name"].get<std::string>()));
-    Base::print(Console::escape(result.response_content.value_or("(no answer text)")));
+    Base::info(fmt::format("Answer from {} ({}):", Console::escape(tag),
+                           Console::escape(request["model_name"].get<std::string>())));
+    Base::print(result.response_content.value_or("(no answer text)"));
     Base::info(fmt::format("Tokens: {} prompt, {} completion", result.prompt_tokens,
                            result.completion_tokens));
     return 0;

@@ -1,6 +1,7 @@
 #include "ModuleFolders/LLMRequester/RequesterSupport.h"
 
 #include "Base/Base.h"
+#include "Base/Console.h"
 #include "ModuleFolders/LLMRequester/ApiClient.h"
 
 #include <stdexcept>
@@ -50,8 +51,10 @@ RequestResult guarded(const Json& platform_config, const char* log_prefix,
     if (platform_config.is_object()) {
         secrets = PlatformSettings(platform_config).secrets();
     }
-    const auto line = std::string(log_prefix) + "platform '" + platform_name(platform_config) +
-                      "': " + redact(message, secrets);
+    // Service texts and tags may hold brackets; they must print as they are, not as markup.
+    const auto line = std::string(log_prefix) + "platform '" +
+                      Console::escape(platform_name(platform_config)) +
+                      "': " + Console::escape(redact(message, secrets));
     if (Base::is_debug() && platform_config.is_object()) {
         Base::error(line, std::make_exception_ptr(std::runtime_error(
                               redact(describe_request(platform_config), secrets))));

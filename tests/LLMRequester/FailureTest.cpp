@@ -33,8 +33,9 @@ TEST_F(FailureTest, EveryFailureIsSkipWithOneClearLine) {
     };
     const Case cases[] = {
         {"openai", "fault-429", "HTTP 429: Rate limit reached"},
+        // The service's text is printed as it is, brackets included.
+        {"openai", "fault-malformed", "the answer is not valid JSON: {\"choices\": [{"},
         {"openai", "fault-500", "HTTP 500: The server had an error"},
-        {"openai", "fault-malformed", "the answer is not valid JSON"},
         {"openai", "fault-reset", "no answer from 127.0.0.1"},
         {"openai", "fault-slow", "timed out"},
         {"anthropic", "fault-429", "HTTP 429: Rate limit reached"},
