@@ -13,11 +13,11 @@ namespace {
 TEST(MockAnswerTest, ShapesTheAnswerByFault) {
     const std::string prompt = "note 9.not this\n<textarea>\n1.a\n2.1.b\nplain\n3.c\n</textarea>";
     EXPECT_EQ(test::mock_answer(prompt, test::MockFault::None),
-              "<textarea>\n1.[tr]a\n2.1.[tr]b\n3.[tr]c\n</textarea>");
+              "<textarea>\n1.[tr]n\n2.1.[tr]o\n3.[tr]p\n</textarea>");
     EXPECT_EQ(test::mock_answer(prompt, test::MockFault::DropLine),
-              "<textarea>\n1.[tr]a\n2.1.[tr]b\n</textarea>");
+              "<textarea>\n1.[tr]n\n2.1.[tr]o\n</textarea>");
     EXPECT_EQ(test::mock_answer(prompt, test::MockFault::NoTextarea),
-              "1.[tr]a\n2.1.[tr]b\n3.[tr]c\n");
+              "1.[tr]n\n2.1.[tr]o\n3.[tr]p\n");
     EXPECT_EQ(test::mock_answer(prompt, test::MockFault::Empty), "");
 }
 
@@ -53,7 +53,7 @@ TEST_F(MockModelServerTest, StreamsTheAnswerAsServerSentEvents) {
                     .get<std::string>();
         at = end;
     }
-    EXPECT_EQ(text, "<textarea>\n1.[tr]a\n</textarea>");
+    EXPECT_EQ(text, "<textarea>\n1.[tr]n\n</textarea>");
     EXPECT_TRUE(response.body.ends_with("data: [DONE]\n\n"));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MockAnswer.h"
+
 #include "Base/Json.h"
 #include "ConsoleCapture.h"
 #include "MockModelServer.h"
@@ -41,7 +43,8 @@ struct RequesterFixture : ::testing::Test {
         return messages;
     }
     static std::string expected_answer() {
-        return "<textarea>\n1.[tr]こんにちは\n2.[tr]さようなら\n</textarea>";
+        return "<textarea>\n1." + pseudo_translate("こんにちは") + "\n2." +
+               pseudo_translate("さようなら") + "\n</textarea>";
     }
 };
 

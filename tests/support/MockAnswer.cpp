@@ -1,6 +1,7 @@
 #include "MockAnswer.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -51,11 +52,43 @@ MockFault mock_fault(const std::string& model_or_key) {
     return MockFault::None;
 }
 
-std::string pseudo_translate(const std::string& text) {
-    return "[tr]" + text;
+std::size_t drop_line_threshold(const std::string& model_or_key) {
+    static const std::string word = "fault-drop-line-above-";
+    const auto at = model_or_key.find(word);
+    return at == std::string::npos
+               ? 0
+               : std::strtoul(model_or_key.c_str() + at + word.size(), nullptr, 10);
 }
 
-std::string mock_answer(const std::string& user_text, MockFault fault) {
+std::string pseudo_translate(const std::string& text) {
+    std::string out = "[tr]";
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (std::isalpha(byte)) {
+            const char base = std::islower(byte) ? 'a' : 'A';
+            out += static_cast<char>(base + (byte - base + 13) % 26);
+            ++i;
+            continue;
+        }
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        if (length == 3 && i + 3 <= text.size()) {
+            const char32_t c =
+                ((byte & 0x0F) << 12) | ((text[i + 1] & 0x3F) << 6) | (text[i + 2] & 0x3F);
+            const bool letter = (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) ||
+                                (c >= 0xAC00 && c <= 0xD7AF);
+            if (letter) {
+                out += static_cast<char>('a' + c % 26);
+                i += 3;
+                continue;
+            }
+        }
+        out.append(text, i, std::min(length, text.size() - i));
+        i += length;
+    }
+    return out;
+}
+
+std::string mock_answer(const std::string& user_text, MockFault fault, std::size_t drop_above) {
     if (fault == MockFault::Empty) {
         return "";
     }
@@ -73,7 +106,7 @@ std::string mock_answer(const std::string& user_text, MockFault fault) {
             lines.push_back(line.substr(0, prefix) + pseudo_translate(line.substr(prefix)));
         }
     }
-    if (fault == MockFault::DropLine && !lines.empty()) {
+    if (fault == MockFault::DropLine && lines.size() > drop_above && !lines.empty()) {
         lines.pop_back();
     }
     std::string body;

@@ -152,7 +152,7 @@ void MockVendorRoutes::install() const {
             return;
         }
         const auto user = last_user_text(body["messages"], "content");
-        auto text = mock_answer(user, fault);
+        auto text = mock_answer(user, fault, drop_line_threshold(model + " " + auth));
         if (body.value("stream", false)) {
             std::string events;
             for (std::size_t at = 0; at < text.size(); at += 16) {

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Base/TaskType.h"
+#include "ModuleFolders/TaskConfig/TaskConfig.h"
+
+#include <string>
+
+namespace lirane {
+
+// The base prompt a task works with, for its log: the local or Sakura builder's for those
+// platforms, a built-in template when one is selected, else the user's own prompt text.
+std::string base_prompt_of_task(const TaskConfig& config, TaskType mode);
+
+} // namespace lirane

@@ -1,0 +1,161 @@
+#include "ModuleFolders/TaskExecutor/ChunkTask.h"
+
+#include "Base/ConfigKeys.h"
+#include "Base/Console.h"
+#include "Base/ConsoleTable.h"
+#include "Base/StringUtil.h"
+#include "ModuleFolders/LLMRequester/LLMRequester.h"
+
+#include <fmt/format.h>
+#include <thread>
+
+namespace lirane {
+
+namespace {
+
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (true) {
+        const auto end = text.find('\n', start);
+        lines.push_back(
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) {
+            return lines;
+        }
+        start = end + 1;
+    }
+}
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+std::string text_at(const Json& texts, std::size_t index) {
+    const auto key = std::to_string(index);
+    return texts.contains(key) && texts[key].is_string() ? texts[key].get<std::string>()
+                                                         : std::string();
+}
+
+// Source and answer of every position, paired line by line with the arrow between them.
+std::string pairs_row(const Json& sources, const Json& answers) {
+    std::string row;
+    const auto count = std::max(sources.size(), answers.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto source_lines = split_lines(text_at(sources, i));
+        const auto answer_lines = split_lines(text_at(answers, i));
+        row += '\n';
+        for (std::size_t k = 0; k < std::max(source_lines.size(), answer_lines.size()); ++k) {
+            row += k < source_lines.size() ? source_lines[k] : "";
+            row += " " + std::string(TABLE_ARROW) + " ";
+            row += k < answer_lines.size() ? answer_lines[k] : "";
+            row += '\n';
+        }
+    }
+    return trimmed(row);
+}
+
+} // namespace
+
+ChunkTask::ChunkTask(TaskConfig& config, PluginManager& plugin_manager,
+                     RequestLimiter& request_limiter, std::chrono::milliseconds limiter_retry)
+    : config_(config), plugin_manager_(plugin_manager), request_limiter_(request_limiter),
+      limiter_retry_(limiter_retry) {}
+
+Json ChunkTask::source_texts_by_position() const {
+    Json texts = Json::object();
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        texts[std::to_string(i)] = items_[i]->source_text();
+    }
+    return texts;
+}
+
+std::vector<std::string> ChunkTask::previous_source_texts() const {
+    std::vector<std::string> texts;
+    for (const auto& item : previous_items_) {
+        texts.push_back(item->source_text());
+    }
+    return texts;
+}
+
+bool ChunkTask::wait_for_admission() {
+    start_time_ = std::chrono::steady_clock::now();
+    const auto timeout =
+        std::chrono::seconds(config_.value(config_key::REQUEST_TIMEOUT).get<long long>());
+    while (true) {
+        if (work_status.load() == Status::STOPING) {
+            return false;
+        }
+        if (std::chrono::steady_clock::now() - start_time_ >= timeout) {
+            return false;
+        }
+        if (request_limiter_.check_limiter(static_cast<double>(request_tokens_consume_))) {
+            return true;
+        }
+        std::this_thread::sleep_for(limiter_retry_);
+    }
+}
+
+RequestResult ChunkTask::send(const std::string& kind) const {
+    return LLMRequester().sent_request(messages_, system_prompt_,
+                                       config_.get_platform_configuration(kind));
+}
+
+void ChunkTask::log_answer_details(const RequestResult& result) {
+    if (!result.response_think.empty()) {
+        extra_log_.push_back("模型思考内容：\n" + result.response_think);
+    }
+    if (is_debug()) {
+        extra_log_.push_back("模型回复内容：\n" + result.response_content.value_or(""));
+    }
+}
+
+std::string ChunkTask::timing_row(std::size_t lines, long long prompt_tokens,
+                                  long long completion_tokens) const {
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_time_).count();
+    return fmt::format("任务耗时 {:.2f} 秒，文本行数 {} 行，提示消耗 {} Tokens，补全消耗 {} Tokens",
+                       seconds, lines, prompt_tokens, completion_tokens);
+}
+
+void ChunkTask::print_log_table(bool success, const std::string& first_row, const Json& sources,
+                                const Json& answers) const {
+    std::vector<std::string> rows = {first_row};
+    for (const auto& entry : extra_log_) {
+        rows.push_back(trimmed(entry));
+    }
+    if (!sources.empty() || !answers.empty()) {
+        rows.push_back(pairs_row(sources, answers));
+    }
+    // One print per table, so the tables of concurrent units never interleave.
+    Console::instance().print(render_log_table(rows, success, console_width()));
+}
+
+Json ChunkTask::failure_result(long long prompt_tokens) const {
+    return {{"check_result", false},
+            {"row_count", 0},
+            {"prompt_tokens", prompt_tokens},
+            {"completion_tokens", 0}};
+}
+
+Json ChunkTask::success_result(long long prompt_tokens, long long completion_tokens) const {
+    return {{"check_result", true},
+            {"row_count", items_.size()},
+            {"prompt_tokens", prompt_tokens},
+            {"completion_tokens", completion_tokens}};
+}
+
+Json ChunkTask::empty_answer_result(const RequestResult& result) const {
+    const long long prompt_tokens = result.prompt_tokens > 0
+                                        ? result.prompt_tokens
+                                        : static_cast<long long>(request_tokens_consume_);
+    print_log_table(false, "API请求错误，模型回复内容为空，将在下一轮次重试", Json::object(),
+                    Json::object());
+    return failure_result(prompt_tokens);
+}
+
+} // namespace lirane
