@@ -37,9 +37,15 @@ LanguageDetector::LanguageDetector(const std::filesystem::path& model_path)
 LanguageDetector::~LanguageDetector() = default;
 
 std::vector<LanguageGuess> LanguageDetector::detect(std::string_view text) const {
+    // fastText reads from a stream; setting up a new one costs about as much as a short
+    // prediction, so each thread keeps one.
+    thread_local std::istringstream line;
+    line.clear();
+    // Ended like a line of a file, as fastText's own tools do: the end-of-line token is a
+    // feature of its own, without which very short texts get no answer at all.
+    line.str(std::string(text) + '\n');
+    thread_local std::vector<std::pair<fasttext::real, std::string>> predictions;
     // One more than needed, so that a denied label does not cost a place in the results.
-    std::istringstream line{std::string(text)};
-    std::vector<std::pair<fasttext::real, std::string>> predictions;
     model_->predictLine(line, predictions, MAX_RESULTS + static_cast<int>(DENY_LIST.size()),
                         static_cast<fasttext::real>(SCORE_THRESHOLD));
     std::vector<LanguageGuess> guesses;

@@ -70,9 +70,10 @@ LanguageResult identify(const std::string& text) {
     }
     if (any_non_latin(result_of(guesses).codes)) {
         // Identified again without its Latin words. When there were none, the text is the
-        // same and so would be the answer.
+        // same and so would be the answer. When nothing but marks is left (a plain English
+        // line), the marks say nothing about the language and the first answer stands.
         const std::string stripped = strip_latin_letters(reduced);
-        if (!stripped.empty() && stripped != reduced) {
+        if (stripped != reduced && !stripped.empty() && !is_symbols_only(stripped)) {
             auto second = detector.detect(stripped);
             if (!second.empty()) {
                 guesses = std::move(second);
@@ -132,14 +133,13 @@ std::string make_final_detect_text(const CacheItem& item) {
 
 void compute_language_stats(CacheFile& file) {
     std::vector<CodeTally> tallies; // in order of first appearance
-    std::vector<std::string> fallback_texts;
-    std::int64_t identified = 0;
+    std::vector<CacheItemPtr> identified_items;
     for (const auto& item : file.items()) {
         const auto lang_code = item->get_lang_code();
         if (!lang_code) {
             continue;
         }
-        ++identified;
+        identified_items.push_back(item);
         auto tally = std::find_if(tallies.begin(), tallies.end(),
                                   [&](const auto& t) { return t.code == lang_code->code; });
         if (tally == tallies.end()) {
@@ -147,10 +147,8 @@ void compute_language_stats(CacheFile& file) {
         }
         ++tally->count;
         tally->score_sum += lang_code->confidence;
-        if (auto text = make_final_detect_text(*item); !text.empty()) {
-            fallback_texts.push_back(std::move(text));
-        }
     }
+    const auto identified = identified_items.size();
     if (identified == 0) {
         file.set_language_stats(UNKNOWN_STATS);
         file.set_lc_language_stats({});
@@ -175,6 +173,13 @@ void compute_language_stats(CacheFile& file) {
     }
     if (passing.empty()) {
         passing = UNKNOWN_STATS;
+        // Only now are the fallback texts needed; most files never get here.
+        std::vector<std::string> fallback_texts;
+        for (const auto& item : identified_items) {
+            if (auto text = make_final_detect_text(*item); !text.empty()) {
+                fallback_texts.push_back(std::move(text));
+            }
+        }
         if (!fallback_texts.empty()) {
             std::string joined;
             for (const auto& text : fallback_texts) {

@@ -49,11 +49,6 @@ const Regex& control_code() {
     return re;
 }
 
-const Regex& white_space() {
-    static const Regex re(R"re(\s+)re");
-    return re;
-}
-
 const Regex& identifier() {
     static const Regex re(R"re(^(?:(?=.*[_$])(?=.*[)re" LATIN R"re(\d])[)re" LATIN
                           R"re(\d_$]+|\[[)re" LATIN R"re(\d_$]+]|\{[)re" LATIN
@@ -62,57 +57,135 @@ const Regex& identifier() {
     return re;
 }
 
-const Regex& latin_run() {
-    static const Regex re("[" LATIN "'-]+");
-    return re;
-}
-
-const Regex& not_kept_symbol() {
-    static const Regex re(R"re([^\w\s「」『』，。、〜？,.'-])re");
-    return re;
-}
-
-const Regex& digits() {
-    static const Regex re(R"re(\d+)re");
-    return re;
-}
-
-const Regex& separator_run() {
-    static const Regex re(R"re(([\s「」『』，。、〜？,.-])[\s「」『』，。、〜？,.-]*)re");
-    return re;
-}
-
-const Regex& not_letter_digit_or_space() {
-    static const Regex re(R"re([^\p{L}\p{N}\s])re");
-    return re;
-}
-
 #undef LATIN
 
+bool is_ascii_letter_or_digit(UChar32 c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// The three character tests below answer ASCII themselves: the lookup in ICU's tables costs
+// more than the rest of cleaning for Latin texts.
 bool is_space(UChar32 c) {
     // Python's notion of white space: Unicode White_Space plus the file, group, record and
     // unit separators.
-    return u_isUWhiteSpace(c) || (c >= 0x1C && c <= 0x1F);
+    if (c < 0x80) {
+        return c == ' ' || (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x1F);
+    }
+    return u_isUWhiteSpace(c);
 }
 
 bool is_letter_or_digit(UChar32 c) {
-    const auto mask = U_GET_GC_MASK(c);
-    return (mask & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
+    if (c < 0x80) {
+        return is_ascii_letter_or_digit(c);
+    }
+    return (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
 }
+
+bool is_digit(UChar32 c) {
+    if (c < 0x80) {
+        return c >= '0' && c <= '9';
+    }
+    return u_charType(c) == U_DECIMAL_DIGIT_NUMBER;
+}
+
+bool is_variable_character(char c) {
+    return is_ascii_letter_or_digit(static_cast<unsigned char>(c)) || c == '_' || c == '$';
+}
+
+// The dotted-name pattern needs a "." between a name character and a name start.
+bool may_hold_dotted_name(std::string_view text) {
+    for (auto dot = text.find('.'); dot != std::string_view::npos; dot = text.find('.', dot + 1)) {
+        if (dot > 0 && dot + 1 < text.size() && is_variable_character(text[dot - 1]) &&
+            is_variable_character(text[dot + 1]) &&
+            !(text[dot + 1] >= '0' && text[dot + 1] <= '9')) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool is_latin_letter(UChar32 c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= 0xFF21 && c <= 0xFF3A) ||
+           (c >= 0xFF41 && c <= 0xFF5A);
+}
+
+// The sentence marks that symbol removal keeps and that separate words.
+bool is_separator_mark(UChar32 c) {
+    switch (c) {
+    case U'「':
+    case U'」':
+    case U'『':
+    case U'』':
+    case U'，':
+    case U'。':
+    case U'、':
+    case U'〜':
+    case U'？':
+    case U',':
+    case U'.':
+    case U'-':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Calls visit(code point, its bytes) for each character of valid UTF-8 text.
+template <typename Visit>
+void for_each_character(std::string_view text, Visit&& visit) {
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t i = 0; i < length;) {
+        const int32_t start = i;
+        UChar32 c = 0;
+        U8_NEXT(text.data(), i, length, c);
+        visit(c, text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
+    }
+}
+
+// Builds text in which every run of blanks is one blank, with none at either end.
+class CollapsedText {
+public:
+    void add(std::string_view character) {
+        if (pending_blank_ && !text_.empty()) {
+            text_ += ' ';
+        }
+        pending_blank_ = false;
+        text_ += character;
+    }
+    void add_blank() { pending_blank_ = true; }
+    std::string take() { return std::move(text_); }
+
+private:
+    std::string text_;
+    bool pending_blank_ = false;
+};
 
 std::size_t count_letters_and_digits(std::string_view text) {
     std::size_t count = 0;
-    const auto length = static_cast<int32_t>(text.size());
-    for (int32_t i = 0; i < length;) {
-        UChar32 c = 0;
-        U8_NEXT(text.data(), i, length, c);
-        count += is_letter_or_digit(c) ? 1 : 0;
-    }
+    for_each_character(text, [&](UChar32 c, std::string_view) { count += is_letter_or_digit(c); });
     return count;
 }
 
 std::string collapse_white_space(std::string_view text) {
-    return std::string(trim(white_space().replace(text, " ")));
+    CollapsedText out;
+    for_each_character(text, [&](UChar32 c, std::string_view character) {
+        is_space(c) ? out.add_blank() : out.add(character);
+    });
+    return out.take();
+}
+
+// The control-code pattern needs a backslash, or a digit together with a Latin letter.
+bool may_hold_control_code(std::string_view text) {
+    if (text.find('\\') != std::string_view::npos) {
+        return true;
+    }
+    bool digit = false;
+    bool letter = false;
+    for_each_character(text, [&](UChar32 c, std::string_view) {
+        digit = digit || is_digit(c);
+        letter = letter || is_latin_letter(c);
+    });
+    return digit && letter;
 }
 
 bool all_digits(std::string_view text) {
@@ -202,21 +275,21 @@ std::string_view trim(std::string_view text) {
 }
 
 std::string clean_text(std::string_view input) {
+    // Every line break ("\r\n", "\r" or "\n") becomes one blank.
     std::string text;
     text.reserve(input.size());
-    for (std::size_t i = 0; i < input.size(); ++i) {
-        if (input[i] == '\r') {
-            text += ' ';
-            if (i + 1 < input.size() && input[i + 1] == '\n') {
-                ++i;
-            }
-        } else {
-            text += input[i] == '\n' ? ' ' : input[i];
+    for (std::size_t i = 0; i < input.size();) {
+        const auto line_break = std::min(input.find_first_of("\r\n", i), input.size());
+        text.append(input, i, line_break - i);
+        if (line_break == input.size()) {
+            break;
         }
+        text += ' ';
+        i = line_break + (input.substr(line_break, 2) == "\r\n" ? 2 : 1);
     }
     // Each pattern needs a character that most lines lack; testing for it first skips the
     // matcher on ordinary prose.
-    if (text.find('.') != std::string::npos) {
+    if (may_hold_dotted_name(text)) {
         text = variable_name().replace(text, "");
     }
     if (text.find('[') != std::string::npos) {
@@ -229,19 +302,49 @@ std::string clean_text(std::string_view input) {
     if (text.find('\\') != std::string::npos) {
         text = escaped_line_breaks().replace(text, "");
     }
-    text = control_code().replace(text, " ");
+    if (may_hold_control_code(text)) {
+        text = control_code().replace(text, " ");
+    }
     return collapse_white_space(text);
 }
 
 std::string remove_symbols(std::string_view input) {
-    std::string text = not_kept_symbol().replace(input, "");
-    text = digits().replace(text, "");
-    text = separator_run().replace(text, "\\1 ");
-    text = collapse_white_space(text);
-    if (count_letters_and_digits(text) <= 5) {
-        return std::string(trim(not_letter_digit_or_space().replace(text, "")));
+    // One pass for what reads as four: characters other than word characters, white space
+    // and the kept marks are dropped, digits are dropped, each run of white space and
+    // separator marks shrinks to its first character and a blank, and blanks collapse.
+    CollapsedText out;
+    bool in_run = false;
+    for_each_character(input, [&](UChar32 c, std::string_view character) {
+        const bool space = is_space(c);
+        const bool separator = space || is_separator_mark(c);
+        const bool kept = separator || c == '_' || c == '\'' || is_letter_or_digit(c);
+        if (!kept || is_digit(c)) {
+            return; // dropped characters do not end a run
+        }
+        if (!separator) {
+            in_run = false;
+            out.add(character);
+            return;
+        }
+        if (!in_run) {
+            in_run = true;
+            if (!space) {
+                out.add(character);
+            }
+            out.add_blank();
+        }
+    });
+    std::string text = out.take();
+    if (count_letters_and_digits(text) > 5) {
+        return text;
     }
-    return text;
+    std::string letters;
+    for_each_character(text, [&](UChar32 c, std::string_view character) {
+        if (is_letter_or_digit(c) || is_space(c)) {
+            letters += character;
+        }
+    });
+    return std::string(trim(letters));
 }
 
 bool is_symbols_only(std::string_view text) {
@@ -250,11 +353,26 @@ bool is_symbols_only(std::string_view text) {
 }
 
 bool is_identifier_like(std::string_view text) {
-    return identifier().search(text);
+    // Only Latin letters, digits, "_", "$" and brackets can take part; most texts hold
+    // another character and need no match.
+    bool candidate = true;
+    for_each_character(text, [&](UChar32 c, std::string_view) {
+        candidate = candidate && (is_latin_letter(c) || is_digit(c) || c == '_' || c == '$' ||
+                                  c == '[' || c == ']' || c == '{' || c == '}');
+    });
+    return candidate && identifier().search(text);
 }
 
 std::string strip_latin_letters(std::string_view text) {
-    return collapse_white_space(latin_run().replace(text, " "));
+    CollapsedText out;
+    for_each_character(text, [&](UChar32 c, std::string_view character) {
+        if (is_space(c) || is_latin_letter(c) || c == '\'' || c == '-') {
+            out.add_blank();
+        } else {
+            out.add(character);
+        }
+    });
+    return out.take();
 }
 
 } // namespace lirane

@@ -63,6 +63,15 @@ TEST_F(LanguageIdentification, JapaneseLineIsIdentifiedWithoutItsEnglishWords) {
     EXPECT_EQ(result.codes.front(), "ja");
 }
 
+TEST_F(LanguageIdentification, EnglishLineIsNotIdentifiedAgainOnItsPunctuation) {
+    // Its first answer lists Russian and Thai far behind English; without its Latin words
+    // only "." is left, which says nothing, so the first answer and its margin stand.
+    const auto result =
+        detect_language_with_fasttext({"The door is locked from the other side."})[0];
+    EXPECT_EQ(result.codes.front(), "en");
+    EXPECT_GT(result.score, 0.8);
+}
+
 TEST_F(LanguageIdentification, FileItemsAreExcludedOrGetTheirLanguage) {
     CacheFile file("a.txt");
     auto prose = std::make_shared<CacheItem>(1, "今日はとても良い天気ですね。");

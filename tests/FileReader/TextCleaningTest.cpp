@@ -1,4 +1,5 @@
 #include "ModuleFolders/FileReader/TextCleaning.h"
+#include "ModuleFolders/FileReader/HtmlText.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@ TEST(TextCleaning, CleanTextRemovesEngineMarkupAndKeepsWords) {
         {"HP is $gameVariables.value now", "HP is $ now"},
         {"[color name=\"Alice\" size=3]こんにちは[/color]", "Alice こんにちは[/color]"},
         {"[tip text='it\\'s' x=1] ok", "it\\'s ok"},
+        {"\\V[1]本\\N[2]です", "本 です"},
+        {"call Game.start now", "call now"},
         {"<name:アリス>です", "アリス です"},
         {"<index:42>text", "text"},
         {"<var:hp_max>text", "text"},
@@ -29,6 +32,22 @@ TEST(TextCleaning, CleanTextRemovesEngineMarkupAndKeepsWords) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(clean_text(c.input), c.expected) << c.input;
+    }
+}
+
+TEST(TextCleaning, HtmlFragmentsKeepOnlyTheirText) {
+    const Case cases[] = {
+        {"no markup at all", "no markup at all"},
+        {"<b>bold</b> and <i class=\"x\">italic</i><br/>", "bold and italic"},
+        {"<span title='a>b'>kept</span>", "kept"},
+        {"a < b and c <3 <名前>", "a < b and c <3 <名前>"},
+        {"Tom &amp; Jerry &lt;3 &#x41;&copy;", "Tom & Jerry <3 A\u00A9"},
+        {"x<!-- note -->y", "xy"},
+        {"<script>if (a<b) go()</script>after", "if (a<b) go()after"},
+        {"cut off <b", "cut off "},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(html_fragment_text(c.input), c.expected) << c.input;
     }
 }
 
