@@ -106,23 +106,42 @@ std::optional<std::string> strip_plain_tags(std::string_view html) {
         if (is_special_element(name)) {
             return std::nullopt;
         }
-        // Attributes: a quoted value after "=" may hold ">".
-        bool after_equals = false;
-        while (j < html.size() && html[j] != '>') {
+        // Attributes, as the tokenizer reads them: only a quoted value may hold ">", and
+        // only "=" after an attribute name begins a value.
+        enum class State { BEFORE_NAME, NAME, AFTER_NAME, BEFORE_VALUE, VALUE };
+        State state = State::BEFORE_NAME;
+        for (; j < html.size() && html[j] != '>'; ++j) {
             const char a = html[j];
-            if (a == '=') {
-                after_equals = true;
-            } else if (after_equals && (a == '"' || a == '\'')) {
-                const auto close = html.find(a, j + 1);
-                if (close == std::string_view::npos) {
-                    return std::nullopt;
+            const bool space = is_html_space(a);
+            switch (state) {
+            case State::BEFORE_NAME:
+                state = space || a == '/' ? State::BEFORE_NAME : State::NAME;
+                break;
+            case State::NAME:
+            case State::AFTER_NAME:
+                if (a == '=') {
+                    state = State::BEFORE_VALUE;
+                } else if (a == '/') {
+                    state = State::BEFORE_NAME;
+                } else {
+                    state = space ? State::AFTER_NAME : State::NAME;
                 }
-                j = close;
-                after_equals = false;
-            } else if (!is_html_space(a)) {
-                after_equals = false;
+                break;
+            case State::BEFORE_VALUE:
+                if (a == '"' || a == '\'') {
+                    j = html.find(a, j + 1);
+                    if (j == std::string_view::npos) {
+                        return std::nullopt;
+                    }
+                    state = State::BEFORE_NAME;
+                } else if (!space) {
+                    state = State::VALUE;
+                }
+                break;
+            case State::VALUE:
+                state = space ? State::BEFORE_NAME : State::VALUE;
+                break;
             }
-            ++j;
         }
         if (j >= html.size()) {
             return std::nullopt;

@@ -40,6 +40,8 @@ TEST(TextCleaning, HtmlFragmentsKeepOnlyTheirText) {
         {"no markup at all", "no markup at all"},
         {"<b>bold</b> and <i class=\"x\">italic</i><br/>", "bold and italic"},
         {"<span title='a>b'>kept</span>", "kept"},
+        {"<b =\"x>y\">t", "y\">t"}, // "=" without a name before it begins no value
+        {"<table><tr><td>cell</td></tr>moved</table>", "movedcell"},
         {"a < b and c <3 <名前>", "a < b and c <3 <名前>"},
         {"Tom &amp; Jerry &lt;3 &#x41;&copy;", "Tom & Jerry <3 A\u00A9"},
         {"x<!-- note -->y", "xy"},
