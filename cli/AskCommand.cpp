@@ -4,61 +4,14 @@
 #include "Base/ConfigKeys.h"
 #include "Base/Console.h"
 #include "ModuleFolders/LLMRequester/LLMRequester.h"
+#include "ModuleFolders/TaskConfig/TaskConfig.h"
 #include "cli/CliCommand.h"
 
-#include <algorithm>
-#include <cctype>
 #include <fmt/format.h>
 
 namespace lirane::cli {
 
 namespace {
-
-constexpr const char* NO_KEY = "no_key_required";
-
-// The first of the entry's keys: whitespace removed, split at commas. One request needs no
-// rotation.
-std::string first_key(const Json& entry) {
-    std::string keys = entry.value("api_key", "");
-    std::erase_if(keys, [](unsigned char c) { return std::isspace(c); });
-    const auto key = keys.substr(0, keys.find(','));
-    return key.empty() ? NO_KEY : key;
-}
-
-// The address as a task would use it: "/v1" appended for local servers and for entries that
-// ask for it, unless it already ends with a version.
-std::string completed_url(const std::string& tag, const Json& entry) {
-    auto url = entry.value("api_url", "");
-    const bool local = tag == "sakura" || tag == "LocalLLM";
-    static constexpr const char* VERSIONS[] = {"/v1", "/v2", "/v3", "/v4"};
-    const bool versioned =
-        local ? url.ends_with("/v1")
-              : std::any_of(std::begin(VERSIONS), std::end(VERSIONS),
-                            [&](const char* version) { return url.ends_with(version); });
-    if ((local || entry.value("auto_complete", false)) && !versioned) {
-        url += "/v1";
-    }
-    return url;
-}
-
-Json request_config(const std::string& tag, const Json& entry, const Json& config) {
-    Json request{{"target_platform", tag},
-                 {"api_url", completed_url(tag, entry)},
-                 {"api_key", first_key(entry)},
-                 {"api_format", entry.value("api_format", "")},
-                 {"model_name", entry.value("model", "")},
-                 {"region", entry.value("region", "")},
-                 {"access_key", entry.value("access_key", "")},
-                 {"secret_key", entry.value("secret_key", "")},
-                 {"request_timeout", config_value(config, config_key::REQUEST_TIMEOUT)}};
-    for (const char* key : {"temperature", "top_p", "presence_penalty", "frequency_penalty",
-                            "think_switch", "think_depth"}) {
-        request[key] = entry.contains(key) ? entry[key] : Json();
-    }
-    request["extra_body"] = entry.value("extra_body", Json::object());
-    request["thinking_budget"] = entry.value("thinking_budget", Json(-1));
-    return request;
-}
 
 int run_ask(const std::vector<std::string>& arguments) {
     std::string tag;
@@ -77,19 +30,17 @@ int run_ask(const std::vector<std::string>& arguments) {
         Base::error("ask needs --platform TAG and a text, e.g. ask --platform openai \"Hello\"");
         return EXIT_USAGE;
     }
+    // The request settings a task would send: the same key rule, address completion and
+    // fields, from the first key of the platform.
     Json request;
     try {
-        const Json config = Base::load_config();
-        const auto platforms = config.value("platforms", Json::object());
-        if (!platforms.is_object() || !platforms.contains(tag) || !platforms[tag].is_object()) {
-            Base::error("ask: no platform '" + Console::escape(tag) + "' in " +
-                        Base::config_store()->path().string());
-            return 1;
-        }
-        request = request_config(tag, platforms[tag], config);
+        TaskConfig config;
+        config.initialize();
+        config.prepare_platform(tag);
+        request = config.platform_configuration_of(tag);
     } catch (const std::exception& e) {
-        Base::error(std::string("ask: the settings of platform '") + Console::escape(tag) +
-                    "' cannot be read: " + Console::escape(e.what()));
+        Base::error("ask: " + Console::escape(e.what()) +
+                    " (settings: " + Console::escape(Base::config_store()->path().string()) + ")");
         return 1;
     }
     const Json messages = Json::array({{{"role", "user"}, {"content", text}}});

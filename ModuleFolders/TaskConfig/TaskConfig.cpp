@@ -90,7 +90,26 @@ void TaskConfig::prepare_for_translation(TaskType mode) {
                         "的目标平台，请重新检查接口管理页面，是否设置了执行任务的接口。",
                         static_cast<int>(mode)));
     }
-    target_platform = tag.get<std::string>();
+    prepare_platform(tag.get<std::string>());
+
+    if (value(config_key::AUTO_SET_OUTPUT_PATH).get<bool>()) {
+        const auto input =
+            std::filesystem::absolute(value(config_key::LABEL_INPUT_PATH).get<std::string>());
+        const auto parent = input.lexically_normal().parent_path();
+        settings_[config_key::LABEL_OUTPUT_PATH] = (parent / "LiraneOutput").string();
+        settings_[config_key::POLISHING_OUTPUT_PATH] = (parent / "PolishingOutput").string();
+    }
+    auto stored = load_config();
+    stored[config_key::LABEL_OUTPUT_PATH] = value(config_key::LABEL_OUTPUT_PATH);
+    stored[config_key::POLISHING_OUTPUT_PATH] = value(config_key::POLISHING_OUTPUT_PATH);
+    save_config(stored);
+
+    actual_thread_counts = thread_counts_setting(value(config_key::USER_THREAD_COUNTS).get<int>(),
+                                                 target_platform, rpm_limit);
+}
+
+void TaskConfig::prepare_platform(const std::string& tag) {
+    target_platform = tag;
     const auto& entry = platform_entry(target_platform);
     if (entry.empty()) {
         throw std::runtime_error(
@@ -122,21 +141,6 @@ void TaskConfig::prepare_for_translation(TaskType mode) {
     const auto keys = static_cast<double>(apikey_list.size());
     rpm_limit = limit_of(entry, "rpm_limit", DEFAULT_RPM_LIMIT) * keys;
     tpm_limit = limit_of(entry, "tpm_limit", DEFAULT_TPM_LIMIT) * keys;
-
-    if (value(config_key::AUTO_SET_OUTPUT_PATH).get<bool>()) {
-        const auto input =
-            std::filesystem::absolute(value(config_key::LABEL_INPUT_PATH).get<std::string>());
-        const auto parent = input.lexically_normal().parent_path();
-        settings_[config_key::LABEL_OUTPUT_PATH] = (parent / "LiraneOutput").string();
-        settings_[config_key::POLISHING_OUTPUT_PATH] = (parent / "PolishingOutput").string();
-    }
-    auto stored = load_config();
-    stored[config_key::LABEL_OUTPUT_PATH] = value(config_key::LABEL_OUTPUT_PATH);
-    stored[config_key::POLISHING_OUTPUT_PATH] = value(config_key::POLISHING_OUTPUT_PATH);
-    save_config(stored);
-
-    actual_thread_counts = thread_counts_setting(value(config_key::USER_THREAD_COUNTS).get<int>(),
-                                                 target_platform, rpm_limit);
 }
 
 std::string TaskConfig::get_next_apikey() {
@@ -157,7 +161,11 @@ std::string TaskConfig::get_next_apikey() {
 Json TaskConfig::get_platform_configuration(const std::string& kind) {
     const auto tag = value(config_key::API_SETTINGS)
                          .value(kind == "polishingReq" ? "polish" : "translate", Json());
-    const auto& entry = platform_entry(tag.is_string() ? tag.get<std::string>() : std::string());
+    return platform_configuration_of(tag.is_string() ? tag.get<std::string>() : std::string());
+}
+
+Json TaskConfig::platform_configuration_of(const std::string& tag) {
+    const auto& entry = platform_entry(tag);
     auto from_entry = [&](const char* key, Json fallback) {
         const auto found = entry.find(key);
         return found != entry.end() ? *found : fallback;

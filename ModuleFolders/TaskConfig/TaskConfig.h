@@ -31,9 +31,15 @@ public:
     // chosen for it or the chosen one does not exist.
     void prepare_for_translation(TaskType mode);
 
+    // The run values of one platform alone (model, keys, endpoint, limits), without touching
+    // the settings file: what a single request needs. Throws when the platform does not exist.
+    void prepare_platform(const std::string& tag);
+
     std::string get_next_apikey();
     // "translationReq" or "polishingReq": the platform settings every request carries.
     Json get_platform_configuration(const std::string& kind);
+    // The same for a platform named directly.
+    Json platform_configuration_of(const std::string& tag);
     // Every field as plain data, for debug output.
     Json get_vars() const;
 
