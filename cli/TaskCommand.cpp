@@ -16,11 +16,24 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <fmt/format.h>
 
 namespace lirane::cli {
 
 namespace {
+
+// The fixed waits of a task (before each round, before writing, between limiter tries). The
+// benchmarks set LIRANE_TASK_WAITS_MS=0 to measure the pipeline itself.
+TaskTimings task_timings() {
+    TaskTimings timings;
+    if (const char* value = std::getenv("LIRANE_TASK_WAITS_MS")) {
+        const std::chrono::milliseconds wait{std::strtol(value, nullptr, 10)};
+        timings.before_round = timings.before_output = wait;
+        timings.limiter_retry = std::max(wait, std::chrono::milliseconds(1));
+    }
+    return timings;
+}
 
 // Exit statuses of a task, besides 0 (nothing left to do) and EXIT_USAGE.
 constexpr int EXIT_STOPPED = 2;
@@ -138,7 +151,7 @@ int run_task_command(TaskType mode, const std::vector<std::string>& arguments) {
     PluginManager plugin_manager;
     CacheManager cache_manager;
     FileOutputer file_outputer;
-    TaskExecutor task_executor(plugin_manager, cache_manager, file_outputer);
+    TaskExecutor task_executor(plugin_manager, cache_manager, file_outputer, task_timings());
 
     CacheProjectPtr project;
     try {
