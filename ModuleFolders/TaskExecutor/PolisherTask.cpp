@@ -9,9 +9,11 @@
 namespace lirane {
 
 PolisherTask::PolisherTask(TaskConfig& config, PluginManager& plugin_manager,
-                           RequestLimiter& request_limiter, std::chrono::milliseconds limiter_retry)
+                           RequestLimiter& request_limiter,
+                           std::shared_ptr<const PolishTextProcessor> text_processor,
+                           std::chrono::milliseconds limiter_retry)
     : ChunkTask(config, plugin_manager, request_limiter, limiter_retry),
-      text_processor_(config.settings()) {}
+      text_processor_(std::move(text_processor)) {}
 
 bool PolisherTask::polishes_translation() const {
     return config_.value(config_key::POLISHING_MODE_SELECTION) == "translated_text_polish";
@@ -19,14 +21,15 @@ bool PolisherTask::polishes_translation() const {
 
 void PolisherTask::prepare() {
     const auto previous_texts = previous_source_texts();
-    source_text_dict_ = text_processor_.replace_all(config_.settings(), source_texts_by_position());
+    source_text_dict_ =
+        text_processor_->replace_all(config_.settings(), source_texts_by_position());
     translation_text_dict_ = Json::object();
     if (polishes_translation()) {
         Json translations = Json::object();
         for (std::size_t i = 0; i < items_.size(); ++i) {
             translations[std::to_string(i)] = items_[i]->translated_text();
         }
-        translation_text_dict_ = text_processor_.replace_all(config_.settings(), translations);
+        translation_text_dict_ = text_processor_->replace_all(config_.settings(), translations);
     }
     auto prompt = PromptBuilderPolishing::generate_prompt(config_.settings(), source_text_dict_,
                                                           translation_text_dict_, previous_texts);
@@ -61,7 +64,7 @@ Json PolisherTask::start() {
         return failure_result(static_cast<long long>(request_tokens_consume_));
     }
 
-    const auto restored = text_processor_.restore_all(config_.settings(), polished);
+    const auto restored = text_processor_->restore_all(config_.settings(), polished);
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const auto key = std::to_string(i);
         auto scope = items_[i]->atomic_scope();

@@ -10,7 +10,9 @@ namespace lirane {
 // themselves. The answer goes into the items' polished text.
 class PolisherTask : public ChunkTask {
 public:
+    // One polishing text processor serves every unit of a round.
     PolisherTask(TaskConfig& config, PluginManager& plugin_manager, RequestLimiter& request_limiter,
+                 std::shared_ptr<const PolishTextProcessor> text_processor,
                  std::chrono::milliseconds limiter_retry = LIMITER_RETRY);
 
     void prepare();
@@ -19,7 +21,7 @@ public:
 private:
     bool polishes_translation() const;
 
-    PolishTextProcessor text_processor_;
+    std::shared_ptr<const PolishTextProcessor> text_processor_;
     Json source_text_dict_ = Json::object();
     Json translation_text_dict_ = Json::object();
 };

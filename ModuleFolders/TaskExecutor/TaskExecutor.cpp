@@ -204,21 +204,27 @@ std::size_t TaskExecutor::run_round(TaskType mode, std::size_t round, const Item
     const auto source_language = text_of(config_.value(config_key::SOURCE_LANGUAGE));
     const auto target_language = text_of(config_.value(config_key::TARGET_LANGUAGE));
     const char* label = translating ? "生成翻译任务" : "生成润色任务";
+    // Built once per round from the round's settings and shared by its units.
+    const auto text_processor =
+        translating ? std::make_shared<const TextProcessor>(config_.settings()) : nullptr;
+    const auto polish_processor =
+        translating ? nullptr : std::make_shared<const PolishTextProcessor>(config_.settings());
     for (std::size_t i = 0; i < chunks.chunks.size(); ++i) {
         if (translating) {
             const auto file = project->get_file(chunks.storage_paths[i]);
             const auto language = TranslatorUtil::get_source_language_for_file(
                 source_language, target_language,
                 file ? file->language_stats() : std::vector<LanguageStat>{});
-            auto task = std::make_unique<TranslatorTask>(config_, plugin_manager_, request_limiter_,
-                                                         language, timings_.limiter_retry);
+            auto task =
+                std::make_unique<TranslatorTask>(config_, plugin_manager_, request_limiter_,
+                                                 text_processor, language, timings_.limiter_retry);
             task->set_items(chunks.chunks[i]);
             task->set_previous_items(chunks.previous_items[i]);
             task->prepare(config_.target_platform);
             translator_tasks.push_back(std::move(task));
         } else {
             auto task = std::make_unique<PolisherTask>(config_, plugin_manager_, request_limiter_,
-                                                       timings_.limiter_retry);
+                                                       polish_processor, timings_.limiter_retry);
             task->set_items(chunks.chunks[i]);
             task->set_previous_items(chunks.previous_items[i]);
             task->prepare();

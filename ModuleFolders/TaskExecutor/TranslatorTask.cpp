@@ -11,10 +11,11 @@
 namespace lirane {
 
 TranslatorTask::TranslatorTask(TaskConfig& config, PluginManager& plugin_manager,
-                               RequestLimiter& request_limiter, std::string source_lang,
-                               std::chrono::milliseconds limiter_retry)
+                               RequestLimiter& request_limiter,
+                               std::shared_ptr<const TextProcessor> text_processor,
+                               std::string source_lang, std::chrono::milliseconds limiter_retry)
     : ChunkTask(config, plugin_manager, request_limiter, limiter_retry),
-      source_lang_(std::move(source_lang)), text_processor_(config.settings()) {}
+      source_lang_(std::move(source_lang)), text_processor_(std::move(text_processor)) {}
 
 void TranslatorTask::prepare(const std::string& platform_tag) {
     const auto previous_texts = previous_source_texts();
@@ -24,7 +25,7 @@ void TranslatorTask::prepare(const std::string& platform_tag) {
     plugin_manager_.broadcast_event("normalize_text", settings, nullptr, &source_text_dict_);
 
     auto prepared =
-        text_processor_.replace_all(config_.settings(), source_lang_, source_text_dict_);
+        text_processor_->replace_all(config_.settings(), source_lang_, source_text_dict_);
     source_text_dict_ = std::move(prepared.texts);
     restore_records_ = std::move(prepared.records);
 
@@ -71,7 +72,7 @@ Json TranslatorTask::start() {
     }
 
     const auto restored =
-        text_processor_.restore_all(config_.settings(), translations, restore_records_);
+        text_processor_->restore_all(config_.settings(), translations, restore_records_);
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const auto key = std::to_string(i);
         auto scope = items_[i]->atomic_scope();

@@ -9,8 +9,11 @@ namespace lirane {
 // the numbered answer and writes the restored translations into the items.
 class TranslatorTask : public ChunkTask {
 public:
+    // Text processors hold no state of a request, so the units of a round share one:
+    // building it compiles every code pattern.
     TranslatorTask(TaskConfig& config, PluginManager& plugin_manager,
-                   RequestLimiter& request_limiter, std::string source_lang,
+                   RequestLimiter& request_limiter,
+                   std::shared_ptr<const TextProcessor> text_processor, std::string source_lang,
                    std::chrono::milliseconds limiter_retry = LIMITER_RETRY);
 
     // On the task thread, before the pool starts.
@@ -22,7 +25,7 @@ public:
 
 private:
     std::string source_lang_;
-    TextProcessor text_processor_;
+    std::shared_ptr<const TextProcessor> text_processor_;
     Json source_text_dict_ = Json::object();
     TextRestoreRecords restore_records_;
 };
