@@ -1,5 +1,7 @@
 #include "Base/Tokenizer.h"
 
+#include "Base/Utf8.h"
+
 #include "Base/Json.h"
 #include "Base/TextFile.h"
 
@@ -69,8 +71,6 @@ std::optional<std::string> decode_base64(std::string_view text) {
 // when the text is already valid, so the common case copies nothing.
 std::optional<std::string> repair_utf8(std::string_view text) {
     static constexpr std::string_view REPLACEMENT = "\xEF\xBF\xBD";
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t size = text.size();
     std::optional<std::string> repaired;
     auto replace = [&](std::size_t good_until) {
         if (!repaired) {
@@ -79,45 +79,14 @@ std::optional<std::string> repair_utf8(std::string_view text) {
         *repaired += REPLACEMENT;
     };
 
-    std::size_t i = 0;
-    while (i < size) {
-        const unsigned char lead = bytes[i];
-        std::size_t length = 1;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead >= 0x80) {
-            if (lead >= 0xC2 && lead <= 0xDF) {
-                length = 2;
-            } else if (lead >= 0xE0 && lead <= 0xEF) {
-                length = 3;
-                low = lead == 0xE0 ? 0xA0 : 0x80;
-                high = lead == 0xED ? 0x9F : 0xBF;
-            } else if (lead >= 0xF0 && lead <= 0xF4) {
-                length = 4;
-                low = lead == 0xF0 ? 0x90 : 0x80;
-                high = lead == 0xF4 ? 0x8F : 0xBF;
-            } else {
-                replace(i);
-                ++i;
-                continue;
-            }
-        }
-        std::size_t end = i + 1;
-        bool broken = false;
-        for (; end < i + length; ++end) {
-            const bool first = end == i + 1;
-            if (end == size || bytes[end] < (first ? low : 0x80) ||
-                bytes[end] > (first ? high : 0xBF)) {
-                broken = true;
-                break;
-            }
-        }
-        if (broken) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto step = utf8_step(text, i);
+        if (!step.valid) {
             replace(i);
         } else if (repaired) {
-            repaired->append(text.substr(i, end - i));
+            repaired->append(text.substr(i, step.length));
         }
-        i = end;
+        i += step.length;
     }
     return repaired;
 }

@@ -1,5 +1,6 @@
 #include "ModuleFolders/Cache/CacheDictFields.h"
 
+#include "Base/Utf8.h"
 #include "ModuleFolders/Cache/CacheTypes.h"
 
 #include <array>
@@ -164,21 +165,12 @@ void append_string(std::string& out, std::string_view text) {
     while (i < text.size()) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte >= 0x80) {
-            // Copy a valid UTF-8 sequence as it is; replace anything else with U+FFFD so the
-            // file stays valid JSON.
-            std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 ? 2 : 0;
-            bool valid = length > 0 && byte <= 0xF4 && i + length <= text.size();
-            for (std::size_t k = 1; valid && k < length; ++k) {
-                valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-            }
-            if (valid && length >= 3) {
-                const auto second = static_cast<unsigned char>(text[i + 1]);
-                valid = !(byte == 0xE0 && second < 0xA0) && !(byte == 0xED && second >= 0xA0) &&
-                        !(byte == 0xF0 && second < 0x90) && !(byte == 0xF4 && second >= 0x90);
-            }
-            if (valid) {
-                out.append(text.data() + i, length);
-                i += length;
+            // Copy a valid UTF-8 sequence as it is; replace every other byte with U+FFFD so
+            // the file stays valid JSON.
+            const auto step = utf8_step(text, i);
+            if (step.valid) {
+                out.append(text.data() + i, step.length);
+                i += step.length;
             } else {
                 out += "\xEF\xBF\xBD";
                 ++i;

@@ -1,5 +1,6 @@
 #include "ModuleFolders/FileOutputer/FileOutputer.h"
 
+#include "Base/TypeRegistry.h"
 #include "ModuleFolders/Cache/CacheTypes.h"
 #include "ModuleFolders/FileOutputer/DirectoryWriter.h"
 
@@ -29,17 +30,7 @@ FileOutputer::FileOutputer() {
 FileOutputer::FileOutputer(Empty) {}
 
 void FileOutputer::register_writer(WriterFactory factory) {
-    if (!factory.environ_supported) {
-        return;
-    }
-    const auto existing = std::find_if(factories_.begin(), factories_.end(), [&](const auto& f) {
-        return f.project_type == factory.project_type;
-    });
-    if (existing != factories_.end()) {
-        *existing = std::move(factory);
-    } else {
-        factories_.push_back(std::move(factory));
-    }
+    register_by_project_type(factories_, std::move(factory));
 }
 
 OutputConfig FileOutputer::output_config_for(const std::string& type,

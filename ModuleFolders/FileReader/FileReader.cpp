@@ -1,5 +1,6 @@
 #include "ModuleFolders/FileReader/FileReader.h"
 
+#include "Base/TypeRegistry.h"
 #include "ModuleFolders/Cache/CacheManager.h"
 #include "ModuleFolders/Cache/CacheTypes.h"
 #include "ModuleFolders/FileReader/DirectoryReader.h"
@@ -33,17 +34,7 @@ FileReader::FileReader() {
 FileReader::FileReader(Empty) {}
 
 void FileReader::register_reader(ReaderFactory factory) {
-    if (!factory.environ_supported) {
-        return;
-    }
-    const auto existing = std::find_if(factories_.begin(), factories_.end(), [&](const auto& f) {
-        return f.project_type == factory.project_type;
-    });
-    if (existing != factories_.end()) {
-        *existing = std::move(factory);
-    } else {
-        factories_.push_back(std::move(factory));
-    }
+    register_by_project_type(factories_, std::move(factory));
 }
 
 std::vector<std::string> FileReader::get_support_project_types() const {
