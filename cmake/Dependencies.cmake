@@ -22,3 +22,9 @@ pkg_check_modules(FASTTEXT REQUIRED IMPORTED_TARGET fasttext)
 pkg_check_modules(GUMBO REQUIRED IMPORTED_TARGET gumbo)
 find_package(CURL 7.68 REQUIRED)
 find_package(OpenSSL REQUIRED)
+
+# The window: Qt 5 Widgets with SVG icons; Qt Test drives the widgets in the interface tests.
+find_package(Qt5 5.15 REQUIRED COMPONENTS Widgets Svg)
+if(LIRANE_BUILD_TESTS)
+    find_package(Qt5 5.15 REQUIRED COMPONENTS Test)
+endif()

@@ -32,3 +32,16 @@ function(lirane_add_test name)
     gtest_discover_tests(${name} WORKING_DIRECTORY ${LIRANE_BIN_DIR}
         DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
+
+# lirane_add_ui_module(<name> SOURCES <files...> [DEPS <targets...>])
+# One static library per folder of the interface. Only these and the window executable link
+# Qt; they stay out of LIRANE_MODULES so the headless front end never pulls Qt in.
+function(lirane_add_ui_module name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${name} PUBLIC lirane_common Qt5::Widgets ${ARG_DEPS}
+        PRIVATE ${ARG_PRIVATE_DEPS})
+    # Qt's `emit` macro would clash with Base::emit; interface code writes Q_EMIT instead.
+    target_compile_definitions(${name} PUBLIC QT_NO_KEYWORDS)
+endfunction()
