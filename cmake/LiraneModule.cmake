@@ -45,3 +45,18 @@ function(lirane_add_ui_module name)
     # Qt's `emit` macro would clash with Base::emit; interface code writes Q_EMIT instead.
     target_compile_definitions(${name} PUBLIC QT_NO_KEYWORDS)
 endfunction()
+
+# lirane_add_ui_test(<name> SOURCES <files...> DEPS <targets...>)
+# A GoogleTest executable for interface code: it runs inside a QApplication on the offscreen
+# platform, and may use Qt Test's event simulation and QSignalSpy.
+function(lirane_add_ui_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/QtTestMain.cpp)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${name} PRIVATE lirane_common lirane_test_support ${ARG_DEPS}
+        Qt5::Widgets Qt5::Test GTest::gtest GTest::gmock)
+    target_compile_definitions(${name} PRIVATE QT_NO_KEYWORDS)
+    add_dependencies(${name} lirane_resources)
+    gtest_discover_tests(${name} WORKING_DIRECTORY ${LIRANE_BIN_DIR}
+        DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+endfunction()
