@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 
 // Qt's offscreen platform keeps its screen objects until the process ends; the leak checker of
 // the sanitizer build would report them (and fail even the listing of the tests). Full stacks
@@ -19,5 +20,11 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // The tests never run an event loop, so Qt's own short animations (the fading clear
+    // button of a line edit) never noticed that their widget went away and never deleted
+    // themselves; the leak checker would count them. A few animation frames let them finish.
+    QTest::qWait(40);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return result;
 }

@@ -1,0 +1,42 @@
+#include "UserInterface/Widget/SettingCard.h"
+
+#include <QHBoxLayout>
+
+#include "UserInterface/Widget/CardHeading.h"
+
+namespace lirane::ui {
+
+SettingCard::SettingCard(const QString& title, const QString& description, QWidget* parent)
+    : CardFrame(parent), heading_(new CardHeading(title, description, 0, this)),
+      row_(new QHBoxLayout(this)) {
+    row_->setContentsMargins(16, 16, 16, 16);
+    row_->setSpacing(8);
+    row_->addWidget(heading_);
+    row_->addStretch(1);
+}
+
+void SettingCard::set_title(const QString& title) {
+    heading_->set_title(title);
+}
+
+void SettingCard::set_description(const QString& description) {
+    heading_->set_description(description);
+}
+
+QString SettingCard::title() const {
+    return heading_->title();
+}
+
+QString SettingCard::description() const {
+    return heading_->description();
+}
+
+void SettingCard::add_widget(QWidget* widget, int stretch) {
+    row_->addWidget(widget, stretch);
+}
+
+void SettingCard::add_spacing(int size) {
+    row_->addSpacing(size);
+}
+
+} // namespace lirane::ui
