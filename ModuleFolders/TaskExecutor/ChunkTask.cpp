@@ -4,6 +4,7 @@
 #include "Base/Console.h"
 #include "Base/ConsoleTable.h"
 #include "Base/StringUtil.h"
+#include "ModuleFolders/Cache/TokenCountMemo.h"
 #include "ModuleFolders/LLMRequester/LLMRequester.h"
 
 #include <fmt/format.h>
@@ -82,12 +83,23 @@ std::vector<std::string> ChunkTask::previous_source_texts() const {
     return texts;
 }
 
+void ChunkTask::set_prompt(PromptParts prompt) {
+    messages_ = std::move(prompt.messages);
+    system_prompt_ = std::move(prompt.system);
+    extra_log_ = std::move(prompt.extra_log);
+    // Every unit of a round usually has the same system prompt (only the glossary, exclusion
+    // and character blocks a chunk's texts select make it differ), so its count is looked up
+    // rather than encoded again for each unit.
+    request_tokens_consume_ =
+        RequestLimiter::num_tokens_from_messages(messages_) + memoised_token_count(system_prompt_);
+}
+
 bool ChunkTask::wait_for_admission() {
     start_time_ = std::chrono::steady_clock::now();
     const auto timeout =
         std::chrono::seconds(config_.value(config_key::REQUEST_TIMEOUT).get<long long>());
     while (true) {
-        if (work_status.load() == Status::STOPING) {
+        if (stop_requested()) {
             return false;
         }
         if (std::chrono::steady_clock::now() - start_time_ >= timeout) {

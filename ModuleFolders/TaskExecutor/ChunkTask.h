@@ -4,6 +4,7 @@
 #include "Base/PluginManager.h"
 #include "ModuleFolders/Cache/CacheItem.h"
 #include "ModuleFolders/LLMRequester/RequestResult.h"
+#include "ModuleFolders/PromptBuilder/PromptParts.h"
 #include "ModuleFolders/RequestLimiter/RequestLimiter.h"
 #include "ModuleFolders/TaskConfig/TaskConfig.h"
 
@@ -35,6 +36,9 @@ public:
     std::size_t request_tokens_consume() const { return request_tokens_consume_; }
 
 protected:
+    static bool stop_requested() { return work_status.load() == Status::STOPING; }
+    // Keeps the prompt and its token estimate.
+    void set_prompt(PromptParts prompt);
     // Waits until the limiter admits the request; false when the unit should give up.
     bool wait_for_admission();
     // Sends the prompt to the platform of the kind ("translationReq" / "polishingReq").

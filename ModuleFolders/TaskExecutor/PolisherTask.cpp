@@ -20,26 +20,31 @@ bool PolisherTask::polishes_translation() const {
 }
 
 void PolisherTask::prepare() {
-    const auto previous_texts = previous_source_texts();
-    source_text_dict_ =
-        text_processor_->replace_all(config_.settings(), source_texts_by_position());
+    source_text_dict_ = source_texts_by_position();
     translation_text_dict_ = Json::object();
     if (polishes_translation()) {
-        Json translations = Json::object();
         for (std::size_t i = 0; i < items_.size(); ++i) {
-            translations[std::to_string(i)] = items_[i]->translated_text();
+            translation_text_dict_[std::to_string(i)] = items_[i]->translated_text();
         }
-        translation_text_dict_ = text_processor_->replace_all(config_.settings(), translations);
     }
-    auto prompt = PromptBuilderPolishing::generate_prompt(config_.settings(), source_text_dict_,
-                                                          translation_text_dict_, previous_texts);
-    messages_ = std::move(prompt.messages);
-    system_prompt_ = std::move(prompt.system);
-    extra_log_ = std::move(prompt.extra_log);
-    request_tokens_consume_ = RequestLimiter::calculate_tokens(messages_, system_prompt_);
+}
+
+void PolisherTask::build_request() {
+    const auto previous_texts = previous_source_texts();
+    source_text_dict_ = text_processor_->replace_all(config_.settings(), source_text_dict_);
+    if (polishes_translation()) {
+        translation_text_dict_ =
+            text_processor_->replace_all(config_.settings(), translation_text_dict_);
+    }
+    set_prompt(PromptBuilderPolishing::generate_prompt(config_.settings(), source_text_dict_,
+                                                       translation_text_dict_, previous_texts));
 }
 
 Json PolisherTask::start() {
+    if (stop_requested()) {
+        return Json::object();
+    }
+    build_request();
     if (!wait_for_admission()) {
         return Json::object();
     }

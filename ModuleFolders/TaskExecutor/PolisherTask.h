@@ -15,11 +15,15 @@ public:
                  std::shared_ptr<const PolishTextProcessor> text_processor,
                  std::chrono::milliseconds limiter_retry = LIMITER_RETRY);
 
+    // On the task thread, before the pool starts: takes the chunk's texts.
     void prepare();
+    // On a pool worker: prepares the texts, builds the prompt and the estimate (the costly
+    // part of a unit, so the workers share it), sends, and returns the result map.
     Json start();
 
 private:
     bool polishes_translation() const;
+    void build_request();
 
     std::shared_ptr<const PolishTextProcessor> text_processor_;
     Json source_text_dict_ = Json::object();

@@ -18,35 +18,38 @@ TranslatorTask::TranslatorTask(TaskConfig& config, PluginManager& plugin_manager
       source_lang_(std::move(source_lang)), text_processor_(std::move(text_processor)) {}
 
 void TranslatorTask::prepare(const std::string& platform_tag) {
-    const auto previous_texts = previous_source_texts();
+    platform_tag_ = platform_tag;
     source_text_dict_ = source_texts_by_position();
-
     Json settings = config_.settings();
     plugin_manager_.broadcast_event("normalize_text", settings, nullptr, &source_text_dict_);
+}
 
+void TranslatorTask::build_request() {
+    const auto previous_texts = previous_source_texts();
     auto prepared =
         text_processor_->replace_all(config_.settings(), source_lang_, source_text_dict_);
     source_text_dict_ = std::move(prepared.texts);
     restore_records_ = std::move(prepared.records);
 
     PromptParts prompt;
-    if (platform_tag == "sakura") {
+    if (platform_tag_ == "sakura") {
         prompt = PromptBuilderSakura::generate_prompt_sakura(config_.settings(), source_text_dict_,
                                                              previous_texts, source_lang_);
-    } else if (platform_tag == "LocalLLM") {
+    } else if (platform_tag_ == "LocalLLM") {
         prompt = PromptBuilderLocal::generate_prompt_LocalLLM(config_.settings(), source_text_dict_,
                                                               previous_texts, source_lang_);
     } else {
         prompt = PromptBuilder::generate_prompt(config_.settings(), source_text_dict_,
                                                 previous_texts, source_lang_);
     }
-    messages_ = std::move(prompt.messages);
-    system_prompt_ = std::move(prompt.system);
-    extra_log_ = std::move(prompt.extra_log);
-    request_tokens_consume_ = RequestLimiter::calculate_tokens(messages_, system_prompt_);
+    set_prompt(std::move(prompt));
 }
 
 Json TranslatorTask::start() {
+    if (stop_requested()) {
+        return Json::object();
+    }
+    build_request();
     if (!wait_for_admission()) {
         return Json::object();
     }

@@ -16,14 +16,19 @@ public:
                    std::shared_ptr<const TextProcessor> text_processor, std::string source_lang,
                    std::chrono::milliseconds limiter_retry = LIMITER_RETRY);
 
-    // On the task thread, before the pool starts.
+    // On the task thread, before the pool starts: takes the chunk's texts and lets plugins
+    // normalise them there, since plugins expect to run on the task thread.
     void prepare(const std::string& platform_tag);
-    // On a pool worker; returns the result map.
+    // On a pool worker: protects the texts, builds the prompt and the estimate (the costly
+    // part of a unit, so the workers share it), sends, and returns the result map.
     Json start();
 
     const Json& source_text_dict() const { return source_text_dict_; }
 
 private:
+    void build_request();
+
+    std::string platform_tag_;
     std::string source_lang_;
     std::shared_ptr<const TextProcessor> text_processor_;
     Json source_text_dict_ = Json::object();

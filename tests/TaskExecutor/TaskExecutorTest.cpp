@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <mutex>
+#include <pthread.h>
+#include <set>
 
 using namespace lirane;
 using namespace std::chrono_literals;
@@ -19,6 +22,27 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr TaskTimings FAST{0ms, 100ms, 10ms, 10ms};
+
+// Marks every chunk text and notes the names of the threads it was called on.
+class MarkingPlugin : public PluginBase {
+public:
+    static constexpr const char* MARK = "標準化済み";
+
+    MarkingPlugin() { name = "marker"; }
+    void load() override { add_event("normalize_text", Priority::NORMAL); }
+    void on_event(PluginEvent& event) override {
+        char thread[16] = {};
+        pthread_getname_np(pthread_self(), thread, sizeof thread);
+        std::lock_guard lock(mutex);
+        threads.insert(thread);
+        for (auto& [key, text] : event.texts->items()) {
+            text = MARK + text.get<std::string>();
+        }
+    }
+
+    std::mutex mutex;
+    std::set<std::string> threads;
+};
 
 struct TaskExecutorTest : ::testing::Test {
     TaskExecutorTest() {
@@ -129,6 +153,27 @@ TEST_F(TaskExecutorTest, TranslatesTheWholeProjectAndWritesOutputAndCache) {
         CacheManager::read_from_file(dir / "output" / "cache" / "LiraneCacheData.json");
     EXPECT_EQ(cached->count_items(TranslationStatus::TRANSLATED),
               cache_manager.project()->count_items());
+}
+
+TEST_F(TaskExecutorTest, PluginsNormaliseChunkTextsOnTheTaskThreadBeforeTheRequestIsBuilt) {
+    // Requests are built on the pool workers, plugins keep running on the task thread.
+    const auto plugin = std::make_shared<MarkingPlugin>();
+    plugins.load_plugin(plugin);
+    load_project("mock-model");
+    run(TaskType::TRANSLATION);
+    EXPECT_EQ(executor.last_outcome(), TaskOutcome::Completed);
+    const auto request = server.last_request("openai");
+    std::string chunk_message;
+    for (const auto& message : request.body["messages"]) {
+        if (message["role"] == "user") {
+            chunk_message = message["content"].get<std::string>();
+        }
+    }
+    EXPECT_NE(chunk_message.find(MarkingPlugin::MARK), std::string::npos) << chunk_message;
+    ASSERT_FALSE(plugin->threads.empty());
+    for (const auto& thread : plugin->threads) {
+        EXPECT_FALSE(thread.starts_with("translator")) << thread;
+    }
 }
 
 TEST_F(TaskExecutorTest, ChunksThatFailWhenLargeAreRetriedInHalvedChunks) {
