@@ -1,6 +1,9 @@
 #include "ModuleFolders/TextProcessor/UnicodeText.h"
 
 #include "Base/Regex.h"
+#include "Base/Utf8.h"
+
+#include <fmt/format.h>
 
 #include <cctype>
 
@@ -11,12 +14,20 @@ std::string strip_text(std::string_view text) {
     return outer_space.replace(text, "");
 }
 
+// Decoded step by step rather than by matching "." once per character: the checks of every
+// answer split whole texts, and a regex match per character cost more than the rest of them.
 std::vector<std::string_view> text_characters(std::string_view text) {
-    static const Regex any_character(".", Regex::DOTALL);
     std::vector<std::string_view> characters;
-    any_character.for_each_span(text, [&](std::size_t begin, std::size_t end) {
-        characters.push_back(text.substr(begin, end - begin));
-    });
+    for (std::size_t at = 0; at < text.size();) {
+        const Utf8Step step = utf8_step(text, at);
+        if (!step.valid) {
+            throw RegexError(fmt::format(
+                "Cannot split the text into characters: it is not valid UTF-8 (byte offset {})",
+                at));
+        }
+        characters.push_back(text.substr(at, step.length));
+        at += step.length;
+    }
     return characters;
 }
 
