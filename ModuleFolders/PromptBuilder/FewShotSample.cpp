@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace lirane::few_shot {
@@ -17,9 +18,22 @@ constexpr std::size_t MAX_SAMPLE_CHARACTERS = 80;
 constexpr std::size_t MAX_SAMPLES = 3;
 constexpr std::size_t CLUSTER_DISTANCE = 3;
 
+std::string numbered_word_pattern(const std::string& word) {
+    return escape_pattern(word) + R"(\d{1,2})";
+}
+
+// A language's sample word, with its patterns compiled once for every chunk of every task.
 struct SampleLanguage {
-    const char* word;
-    const char* run_pattern; // nullptr: sources always get the fixed pair
+    SampleLanguage(const char* sample_word, const char* run_pattern)
+        : word(sample_word), numbered_word(numbered_word_pattern(word)) {
+        if (run_pattern != nullptr) {
+            runs.emplace(run_pattern);
+        }
+    }
+
+    std::string word;
+    std::optional<Regex> runs; // absent: sources always get the fixed pair
+    Regex numbered_word;       // the word with the number masking gave it
 };
 
 const std::map<std::string, SampleLanguage>& sample_languages() {
@@ -44,92 +58,11 @@ const SampleLanguage* sample_language(const std::string& name) {
     return found != sample_languages().end() ? &found->second : nullptr;
 }
 
-// Items that are nothing but a masked run, and overlong ones, teach the model nothing.
-std::vector<std::string> filtered(const std::vector<std::string>& items, const std::string& word) {
-    std::vector<std::string> kept;
-    for (const std::string& item : items) {
-        const auto characters = text_characters(item);
-        const std::size_t tail = characters.size() - std::min<std::size_t>(3, characters.size());
-        const bool digit_at_end =
-            std::any_of(characters.begin() + static_cast<long>(tail), characters.end(),
-                        [](std::string_view c) { return is_digits(c); });
-        if ((item.starts_with(word) && digit_at_end) || characters.size() > MAX_SAMPLE_CHARACTERS) {
-            continue;
-        }
-        kept.push_back(item);
-    }
-    return kept;
-}
-
-std::set<std::string_view> characters_without_digits(std::string_view text) {
-    std::set<std::string_view> characters;
-    for (const std::string_view c : text_characters(text)) {
-        if (!is_digits(c)) {
-            characters.insert(c);
-        }
-    }
-    return characters;
-}
-
-std::size_t symmetric_difference_size(const std::set<std::string_view>& a,
-                                      const std::set<std::string_view>& b) {
-    std::vector<std::string_view> difference;
-    std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(),
-                                  std::back_inserter(difference));
-    return difference.size();
-}
-
-} // namespace
-
-std::pair<std::vector<std::string>, std::vector<std::string>>
-build_adaptive_translation_sample(const Json& source_text_dict, const std::string& source_language,
-                                  const std::string& target_language) {
-    const SampleLanguage* source = sample_language(source_language);
-    const SampleLanguage* target = sample_language(target_language);
-    std::vector<std::string> sources;
-    std::vector<std::string> translations;
-    if (source == nullptr || target == nullptr || source->run_pattern == nullptr) {
-        return {};
-    }
-    const Regex runs(source->run_pattern);
-    int counter = 1;
-    for (const auto& [key, value] : source_text_dict.items()) {
-        if (!value.is_string() || !runs.search(value.get<std::string>())) {
-            continue;
-        }
-        const std::string text = value.get<std::string>();
-        const std::string number = std::to_string(counter++);
-        sources.push_back(runs.replace(text, source->word + number));
-        translations.push_back(runs.replace(text, target->word + number));
-    }
-    sources = replace_and_increment(clean_list(filtered(sources, source->word)), source->word);
-    translations =
-        replace_and_increment(clean_list(filtered(translations, target->word)), target->word);
-    return {sources, translations};
-}
-
-std::vector<std::string> clean_list(const std::vector<std::string>& items) {
-    std::vector<std::set<std::string_view>> cluster_heads;
-    std::vector<std::string> kept;
-    for (const std::string& item : items) {
-        const auto characters = characters_without_digits(item);
-        const bool joins =
-            std::any_of(cluster_heads.begin(), cluster_heads.end(), [&](const auto& head) {
-                return symmetric_difference_size(head, characters) < CLUSTER_DISTANCE;
-            });
-        if (!joins) {
-            cluster_heads.push_back(characters);
-            kept.push_back(item);
-        }
-    }
-    return kept;
-}
-
-std::vector<std::string> replace_and_increment(const std::vector<std::string>& items,
-                                               const std::string& sample_word) {
+// Sample word plus counter becomes sample word, item letter, "-" and a running number.
+std::vector<std::string> relabel(const std::vector<std::string>& items,
+                                 const std::string& sample_word, const Regex& numbered_word) {
     // Letters A to X; Y and Z are left out so that labels never read like words.
     constexpr int LETTERS = 24;
-    const Regex numbered_word(escape_pattern(sample_word) + R"(\d{1,2})");
     std::vector<std::string> relabelled;
     int item_with_word = 0;
     for (const std::string& item : items) {
@@ -152,6 +85,153 @@ std::vector<std::string> replace_and_increment(const std::vector<std::string>& i
     return relabelled;
 }
 
+bool continues_character(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// Items that are nothing but a masked run, and overlong ones, teach the model nothing.
+// Masking has already checked the text as UTF-8, so characters are counted on the bytes:
+// most items of a chunk are looked at here, and splitting each one cost more than masking it.
+bool teaches(std::string_view item, std::string_view word) {
+    const auto characters = static_cast<std::size_t>(
+        std::count_if(item.begin(), item.end(), [](char b) { return !continues_character(b); }));
+    if (characters > MAX_SAMPLE_CHARACTERS) {
+        return false;
+    }
+    if (!item.starts_with(word)) {
+        return true;
+    }
+    std::size_t end = item.size();
+    for (int last = 0; last < 3 && end > 0; ++last) {
+        std::size_t begin = end - 1;
+        while (begin > 0 && continues_character(item[begin])) {
+            --begin;
+        }
+        if (is_digits(item.substr(begin, end - begin))) {
+            return false; // a bare masked run: the word and its number end the item
+        }
+        end = begin;
+    }
+    return true;
+}
+
+using CharacterSet = std::set<std::string, std::less<>>;
+
+CharacterSet characters_without_digits(std::string_view text) {
+    // One pass over the text instead of a digit test per character.
+    static const Regex digit(R"(\d)");
+    const std::string without_digits = digit.replace(text, "");
+    CharacterSet characters;
+    for (const std::string_view c : text_characters(without_digits)) {
+        characters.emplace(c);
+    }
+    return characters;
+}
+
+std::size_t symmetric_difference_size(const CharacterSet& a, const CharacterSet& b) {
+    std::size_t common = 0;
+    for (const auto& c : b) {
+        common += a.contains(c) ? 1 : 0;
+    }
+    return a.size() + b.size() - 2 * common;
+}
+
+// Keeps the first of every group of items made of nearly the same characters, one item at a
+// time, so that a caller can stop once it holds enough.
+class ShapeGroups {
+public:
+    // Whether the item starts a new group (and so is kept).
+    bool admit(std::string_view item) {
+        auto characters = characters_without_digits(item);
+        const bool joins = std::any_of(heads_.begin(), heads_.end(), [&](const auto& head) {
+            return symmetric_difference_size(head, characters) < CLUSTER_DISTANCE;
+        });
+        if (!joins) {
+            heads_.push_back(std::move(characters));
+        }
+        return !joins;
+    }
+
+private:
+    std::vector<CharacterSet> heads_;
+};
+
+// One side of the sample (the masked sources or the masked translations): the items that
+// teach something and have a shape of their own, in chunk order, up to the limit.
+class SampleSide {
+public:
+    SampleSide(const SampleLanguage& language, std::size_t limit)
+        : language_(language), limit_(limit) {}
+
+    bool full() const { return kept_.size() >= limit_; }
+    void offer(const Regex& runs, const std::string& text, const std::string& number) {
+        if (full()) {
+            return;
+        }
+        std::string masked = runs.replace(text, language_.word + number);
+        if (teaches(masked, language_.word) && shapes_.admit(masked)) {
+            kept_.push_back(std::move(masked));
+        }
+    }
+    std::vector<std::string> labelled() const {
+        return relabel(kept_, language_.word, language_.numbered_word);
+    }
+
+private:
+    const SampleLanguage& language_;
+    std::size_t limit_;
+    ShapeGroups shapes_;
+    std::vector<std::string> kept_;
+};
+
+} // namespace
+
+std::pair<std::vector<std::string>, std::vector<std::string>>
+build_adaptive_translation_sample(const Json& source_text_dict, const std::string& source_language,
+                                  const std::string& target_language, std::size_t max_items) {
+    const SampleLanguage* source = sample_language(source_language);
+    const SampleLanguage* target = sample_language(target_language);
+    if (source == nullptr || target == nullptr || !source->runs) {
+        return {};
+    }
+    const Regex& runs = *source->runs;
+    SampleSide sources(*source, max_items);
+    SampleSide translations(*target, max_items);
+    int counter = 1;
+    for (const auto& [key, value] : source_text_dict.items()) {
+        if (sources.full() && translations.full()) {
+            break; // later items cannot change the first ones kept
+        }
+        if (!value.is_string()) {
+            continue;
+        }
+        const auto& text = value.get_ref<const std::string&>();
+        if (!runs.search(text)) {
+            continue;
+        }
+        const std::string number = std::to_string(counter++);
+        sources.offer(runs, text, number);
+        translations.offer(runs, text, number);
+    }
+    return {sources.labelled(), translations.labelled()};
+}
+
+std::vector<std::string> clean_list(const std::vector<std::string>& items) {
+    ShapeGroups shapes;
+    std::vector<std::string> kept;
+    for (const std::string& item : items) {
+        if (shapes.admit(item)) {
+            kept.push_back(item);
+        }
+    }
+    return kept;
+}
+
+std::vector<std::string> replace_and_increment(const std::vector<std::string>& items,
+                                               const std::string& sample_word) {
+    return relabel(items, sample_word, Regex(numbered_word_pattern(sample_word)));
+}
+
 std::pair<std::string, std::string> build_translation_sample(const Json& source_text_dict,
                                                              const std::string& source_lang,
                                                              const std::string& target_language) {
@@ -162,20 +242,19 @@ std::pair<std::string, std::string> build_translation_sample(const Json& source_
         return {};
     }
     auto [sources, translations] =
-        build_adaptive_translation_sample(source_text_dict, language, target_language);
+        build_adaptive_translation_sample(source_text_dict, language, target_language, MAX_SAMPLES);
     if (sources.empty()) {
         sources = {source->word};
         translations = {target->word};
     }
-    auto numbered = [](std::vector<std::string> items) {
-        items.resize(std::min(items.size(), MAX_SAMPLES));
+    auto numbered = [](const std::vector<std::string>& items) {
         Json dict = Json::object();
         for (std::size_t i = 0; i < items.size(); ++i) {
             dict[std::to_string(i)] = items[i];
         }
         return PromptBuilder::number_source_text(dict, false);
     };
-    return {numbered(std::move(sources)), numbered(std::move(translations))};
+    return {numbered(sources), numbered(translations)};
 }
 
 } // namespace lirane::few_shot

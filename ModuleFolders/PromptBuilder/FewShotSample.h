@@ -2,6 +2,7 @@
 
 #include "Base/Json.h"
 
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,10 +20,12 @@ std::pair<std::string, std::string> build_translation_sample(const Json& source_
                                                              const std::string& source_lang,
                                                              const std::string& target_language);
 
-// The masked lists for a source language with a letter pattern (not English).
+// The masked lists for a source language with a letter pattern (not English), each cut to
+// its first `max_items`.
 std::pair<std::vector<std::string>, std::vector<std::string>>
 build_adaptive_translation_sample(const Json& source_text_dict, const std::string& source_language,
-                                  const std::string& target_language);
+                                  const std::string& target_language,
+                                  std::size_t max_items = std::numeric_limits<std::size_t>::max());
 
 // Keeps the first of every group of items made of nearly the same characters.
 std::vector<std::string> clean_list(const std::vector<std::string>& items);

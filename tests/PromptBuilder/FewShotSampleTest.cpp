@@ -40,6 +40,17 @@ TEST(FewShotSample, MasksTheChunkOrFallsBackToTheSampleWords) {
          {"1.Sample Text", "1.示例文本"}},
         {"unknown language gives nothing", {{"0", "x"}}, "un", "english", {"", ""}},
         {"auto gives nothing", {{"0", "x"}}, "auto", "english", {"", ""}},
+        {"an item of 80 characters is a sample",
+         {{"0", std::string(73, 'x') + "こんにちは"}},
+         "japanese",
+         "chinese_simplified",
+         {"1." + std::string(73, 'x') + "例示テキストA-1",
+          "1." + std::string(73, 'x') + "示例文本A-1"}},
+        {"an item of 81 characters is too long",
+         {{"0", std::string(74, 'x') + "こんにちは"}},
+         "japanese",
+         "chinese_simplified",
+         {"1.例示テキスト", "1.示例文本"}},
         {"multi-line items are numbered as a list block",
          {{"0", "「やあ」\n\\C[1]ね"}},
          "japanese",
@@ -65,6 +76,12 @@ TEST(FewShotSample, KeepsAtMostThreeDifferentShapes) {
                                                  "Lv.5 例示テキストC-1", "HP+10 例示テキストD-1",
                                                  "MP-3 例示テキストE-1"}));
     EXPECT_EQ(translations.front(), "<p>示例文本A-1</p>");
+    // A cut list is the start of the whole one, labels included.
+    const auto [first_sources, first_translations] =
+        build_adaptive_translation_sample(chunk, "japanese", "chinese_simplified", 2);
+    EXPECT_EQ(first_sources, std::vector<std::string>(sources.begin(), sources.begin() + 2));
+    EXPECT_EQ(first_translations,
+              std::vector<std::string>(translations.begin(), translations.begin() + 2));
     EXPECT_EQ(
         build_translation_sample(chunk, "ja", "chinese_simplified").first,
         "1.<p>例示テキストA-1</p>\n2.【例示テキストB-1】例示テキストB-2\n3.Lv.5 例示テキストC-1");
