@@ -32,7 +32,7 @@ const Regex& japanese_affixes() {
     return pattern;
 }
 
-bool starts_with_br(const std::string& text, std::size_t at) {
+bool starts_with_br(std::string_view text, std::size_t at) {
     return text.compare(at, 1, "<") == 0 && at + 2 < text.size() &&
            std::tolower(static_cast<unsigned char>(text[at + 1])) == 'b' &&
            std::tolower(static_cast<unsigned char>(text[at + 2])) == 'r';
@@ -67,9 +67,26 @@ std::string unify_line_breaks(const std::string& text, Json& line_endings) {
     return unified;
 }
 
-bool has_line_break(const std::string& text) {
-    static const Regex breaks(R"(\r|\n|<br)", Regex::CASELESS);
-    return breaks.search(text);
+bool has_line_break(std::string_view text) {
+    if (text.find_first_of("\r\n") != std::string_view::npos) {
+        return true;
+    }
+    for (auto at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+        if (starts_with_br(text, at)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Records are built member by member: brace-initialised JSON copies every member twice, and
+// every line of every chunk gets one.
+Json line_info(std::string prefix, std::string suffix, bool is_empty) {
+    Json info = Json::object();
+    info["prefix"] = std::move(prefix);
+    info["suffix"] = std::move(suffix);
+    info["is_empty"] = is_empty;
+    return info;
 }
 
 bool starts_with_any(const std::string& text, const std::array<const char*, 4>& marks,
@@ -144,25 +161,25 @@ StrippedLines strip_and_record_affixes(const std::string& text, std::string_view
     std::size_t sent = 0;
     for (const std::string& line : split_lines(unified)) {
         if (is_blank(line)) {
-            lines_info.push_back({{"prefix", ""},
-                                  {"suffix", ""},
-                                  {"is_empty", true},
-                                  {"original_whitespace", line}});
+            Json info = line_info("", "", true);
+            info["original_whitespace"] = line;
+            lines_info.push_back(std::move(info));
             continue;
         }
         const auto match = affixes.find(line);
         SplitLine part{std::string(*match->group(1)), std::string(*match->group(2)),
                        std::string(*match->group(3))};
         keep_brackets_and_digits(part, line);
-        lines_info.push_back(
-            {{"prefix", part.prefix}, {"suffix", part.suffix}, {"is_empty", false}});
+        lines_info.push_back(line_info(std::move(part.prefix), std::move(part.suffix), false));
         if (sent++ > 0) {
             result.text += '\n';
         }
         result.text += part.core;
     }
-    result.record = {
-        {"type", "multiline"}, {"line_endings", line_endings}, {"lines_info", lines_info}};
+    result.record = Json::object();
+    result.record["type"] = "multiline";
+    result.record["line_endings"] = std::move(line_endings);
+    result.record["lines_info"] = std::move(lines_info);
     return result;
 }
 
