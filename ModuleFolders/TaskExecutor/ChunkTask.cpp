@@ -8,20 +8,22 @@
 #include "ModuleFolders/LLMRequester/LLMRequester.h"
 
 #include <fmt/format.h>
+
+#include <charconv>
 #include <thread>
 
 namespace lirane {
 
 namespace {
 
-std::vector<std::string> split_lines(const std::string& text) {
-    std::vector<std::string> lines;
+std::vector<std::string_view> split_lines(std::string_view text) {
+    std::vector<std::string_view> lines;
     std::size_t start = 0;
     while (true) {
         const auto end = text.find('\n', start);
-        lines.push_back(
-            text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) {
+        lines.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos
+                                                                         : end - start));
+        if (end == std::string_view::npos) {
             return lines;
         }
         start = end + 1;
@@ -36,24 +38,36 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-std::string text_at(const Json& texts, std::size_t index) {
-    const auto key = std::to_string(index);
-    return texts.contains(key) && texts[key].is_string() ? texts[key].get<std::string>()
-                                                         : std::string();
+// The texts under the keys "0", "1", ... up to `count`, in that order ("" where a key is
+// missing or holds no text), looked up in one pass over the map.
+std::vector<std::string_view> texts_by_position(const Json& texts, std::size_t count) {
+    std::vector<std::string_view> positions(count);
+    for (const auto& [key, value] : texts.items()) {
+        std::size_t index = 0;
+        std::from_chars(key.data(), key.data() + key.size(), index);
+        if (value.is_string() && index < count && key == std::to_string(index)) {
+            positions[index] = value.get_ref<const std::string&>();
+        }
+    }
+    return positions;
 }
 
 // Source and answer of every position, paired line by line with the arrow between them.
 std::string pairs_row(const Json& sources, const Json& answers) {
     std::string row;
     const auto count = std::max(sources.size(), answers.size());
+    const auto source_texts = texts_by_position(sources, count);
+    const auto answer_texts = texts_by_position(answers, count);
     for (std::size_t i = 0; i < count; ++i) {
-        const auto source_lines = split_lines(text_at(sources, i));
-        const auto answer_lines = split_lines(text_at(answers, i));
+        const auto source_lines = split_lines(source_texts[i]);
+        const auto answer_lines = split_lines(answer_texts[i]);
         row += '\n';
         for (std::size_t k = 0; k < std::max(source_lines.size(), answer_lines.size()); ++k) {
-            row += k < source_lines.size() ? source_lines[k] : "";
-            row += " " + std::string(TABLE_ARROW) + " ";
-            row += k < answer_lines.size() ? answer_lines[k] : "";
+            row += k < source_lines.size() ? source_lines[k] : std::string_view();
+            row += ' ';
+            row += TABLE_ARROW;
+            row += ' ';
+            row += k < answer_lines.size() ? answer_lines[k] : std::string_view();
             row += '\n';
         }
     }
