@@ -69,6 +69,9 @@ void CacheManager::save_to_file() {
         std::lock_guard lock(state_mutex_);
         project = project_;
         target = save_target_;
+        // This save covers every change requested so far; a saver would only write the same
+        // project again (at the end of a task that is a whole second write of a big project).
+        save_requested_ = false;
     }
     if (!project) {
         return;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace lirane;
 using namespace std::chrono_literals;
 
@@ -252,6 +254,33 @@ TEST_F(ManagerTest, SaverThreadWritesRequestedSavesAndALastOneAtShutDown) {
     loop.process_pending();
     ASSERT_TRUE(loop.run_until(
         [&] { return read_text_file(cache).find("late change") != std::string::npos; }, 10s));
+}
+
+TEST_F(ManagerTest, ADirectSaveCoversTheRequestsMadeBeforeItButNotThoseAfter) {
+    const auto project = project_of({file_with("a.txt", {"one"})});
+    const auto cache = dir / "out" / "cache" / "LiraneCacheData.json";
+    // Savers that only write when they stop, so that every write here is accounted for.
+    auto save_directly_then_stop = [&](const std::function<void(CacheManager&)>& after_save) {
+        CacheManager saving{std::chrono::hours(1)};
+        saving.load_from_project(project);
+        EventBus::instance().emit(Event::TASK_START,
+                                  {{"continue_status", false}, {"current_mode", 1000}});
+        loop.process_pending();
+        saving.require_save_to_file(dir / "out");
+        saving.save_to_file();
+        std::filesystem::remove(cache);
+        after_save(saving);
+    };
+
+    save_directly_then_stop([](CacheManager&) {});
+    EXPECT_FALSE(std::filesystem::exists(cache)) << "the saver wrote the same project again";
+
+    save_directly_then_stop([&](CacheManager& saving) {
+        project->files()[0]->items()[0]->set_translated_text("late change");
+        saving.require_save_to_file(dir / "out");
+    });
+    ASSERT_TRUE(std::filesystem::exists(cache));
+    EXPECT_NE(read_text_file(cache).find("late change"), std::string::npos);
 }
 
 TEST_F(ManagerTest, ContinuedStartSavesAndReloadsOnlyWhenTheOutputFolderExists) {
