@@ -1,5 +1,6 @@
 #include "UserInterface/Widget/FolderDropArea.h"
 
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -45,8 +46,10 @@ const QList<Note>& notes() {
 QStringList existing_local_paths(const QList<QUrl>& urls) {
     QStringList paths;
     for (const QUrl& url : urls) {
-        if (url.isLocalFile() && QFileInfo::exists(url.toLocalFile()))
-            paths.append(url.toLocalFile());
+        // Clean: a folder URL may end in "/", which would make it its own parent below.
+        const QString path = QDir::cleanPath(url.toLocalFile());
+        if (url.isLocalFile() && QFileInfo::exists(path))
+            paths.append(path);
     }
     return paths;
 }

@@ -1,5 +1,6 @@
 #include "UserInterface/Widget/PushButtonCard.h"
 
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QMimeData>
@@ -33,7 +34,7 @@ QString PushButtonCard::dropped_folder(const QMimeData* mime) {
         return {};
     for (const QUrl& url : mime->urls()) {
         if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isDir())
-            return url.toLocalFile();
+            return QDir::cleanPath(url.toLocalFile());
     }
     return {};
 }

@@ -61,6 +61,9 @@ TEST_F(FolderDropTest, DropsResolveToOnePath) {
          path("book")},
         {"one file: the file", {url("book/b.txt")}, path("book/b.txt")},
         {"one folder: the folder", {url("book")}, path("book")},
+        {"a folder with a trailing slash, then a file: the folder above it",
+         {QUrl::fromLocalFile(path("book") + "/"), url("book/a.txt")},
+         qs(dir.path().string())},
         {"missing paths do not count", {url("gone.txt"), url("book/c.txt")}, path("book/c.txt")},
         {"nothing that exists: nothing", {url("gone.txt"), QUrl("https://example.com/x")}, {}},
     };
