@@ -100,9 +100,12 @@ InfoBar::InfoBar(InfoBarKind kind, const QString& title, const QString& content,
       content_(new QLabel(content, this)), text_layout_(new QBoxLayout(QBoxLayout::LeftToRight)),
       close_button_(new QToolButton(this)) {
     setObjectName("info_bar");
-    const KindStyle style = style_of(kind);
-    const QColor icon_colour = is_dark_theme() ? style.dark_icon : style.light_icon;
-    icon_->setPixmap(fluent_icon(style.icon, icon_colour).pixmap(ICON, ICON));
+    refresh_icon();
+    // A toast that stays while the theme is switched takes on the new colours.
+    connect(&theme_manager(), &ThemeManager::theme_changed, this, [this] {
+        refresh_icon();
+        update();
+    });
     icon_->setFixedSize(ICON, ROW);
     icon_->setAlignment(Qt::AlignCenter);
 
@@ -139,6 +142,12 @@ InfoBar::InfoBar(InfoBarKind kind, const QString& title, const QString& content,
     layout->addWidget(icon_, 0, Qt::AlignTop);
     layout->addLayout(text_layout_, 1);
     layout->addWidget(close, 0, Qt::AlignTop);
+}
+
+void InfoBar::refresh_icon() {
+    const KindStyle style = style_of(kind_);
+    const QColor colour = is_dark_theme() ? style.dark_icon : style.light_icon;
+    icon_->setPixmap(fluent_icon(style.icon, colour).pixmap(ICON, ICON));
 }
 
 QString InfoBar::title() const {

@@ -56,6 +56,7 @@ protected:
 private:
     InfoBar(InfoBarKind kind, const QString& title, const QString& content, QWidget* parent);
     void finish();
+    void refresh_icon();
 
     InfoBarKind kind_;
     QLabel* icon_;
