@@ -23,6 +23,7 @@ public:
     // The button follows the action (text, icon, enabled, checked, visible).
     QToolButton* add_action(QAction* action);
     void add_separator();
+    // The bar shows and hides its widgets as room allows; hide a command through its action.
     void add_widget(QWidget* widget);
 
     QToolButton* more_button() const { return more_button_; }
