@@ -83,6 +83,8 @@ ChunkTask::ChunkTask(TaskConfig& config, PluginManager& plugin_manager,
 
 Json ChunkTask::source_texts_by_position() const {
     Json texts = Json::object();
+    // Growing the map would copy every key and text added so far.
+    texts.get_ref<Json::object_t&>().reserve(items_.size());
     for (std::size_t i = 0; i < items_.size(); ++i) {
         texts[std::to_string(i)] = items_[i]->source_text();
     }

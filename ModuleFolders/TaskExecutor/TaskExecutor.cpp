@@ -259,6 +259,13 @@ std::size_t TaskExecutor::run_round(TaskType mode, std::size_t round, const Item
                     } catch (const std::exception& e) {
                         error(fmt::format("翻译任务错误 ... {}", Console::escape(e.what())));
                     }
+                    // Freed here, in parallel, rather than all together by the task thread
+                    // after the round, which would hold up the next round or the output.
+                    if (translating) {
+                        translator_tasks[index].reset();
+                    } else {
+                        polisher_tasks[index].reset();
+                    }
                 }
             });
         }
