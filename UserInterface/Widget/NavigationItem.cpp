@@ -89,14 +89,18 @@ void NavigationItem::paintEvent(QPaintEvent*) {
                            QPainter::SmoothPixmapTransform);
     const QRectF box = QRectF(rect()).adjusted(0.5, 2.5, -0.5, -2.5);
 
-    // The fill: light on hover and selection, stronger when both, lighter while pressed.
+    // The fill: the selected entry a shade stronger than a hovered one (so the two can be told
+    // apart), stronger still when both, and lighter while pressed.
     const bool hovered = isEnabled() && underMouse();
     QColor fill = colours.subtle_fill;
+    const int alpha = fill.alpha();
     if (isEnabled() && isDown())
-        fill.setAlpha(fill.alpha() * 2 / 3);
+        fill.setAlpha(alpha / 2);
     else if (selected_ && hovered)
-        fill.setAlpha(fill.alpha() * 3 / 2);
-    else if (!selected_ && !hovered)
+        fill.setAlpha(alpha * 3 / 2);
+    else if (hovered)
+        fill.setAlpha(alpha * 2 / 3);
+    else if (!selected_)
         fill = Qt::transparent;
     if (fill.alpha() > 0) {
         painter.setPen(Qt::NoPen);
