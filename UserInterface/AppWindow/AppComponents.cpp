@@ -1,0 +1,35 @@
+#include "UserInterface/AppWindow/AppComponents.h"
+
+#include "UserInterface/Widget/Theme.h"
+
+namespace lirane::ui {
+
+AppComponents build_app_components(const QString& version,
+                                   const std::function<void(const QString&)>& progress,
+                                   TaskTimings task_timings) {
+    AppComponents components;
+    progress(tr_ui("正在加载插件管理器... (10%)"));
+    components.plugin_manager = std::make_unique<PluginManager>();
+
+    progress(tr_ui("正在加缓存器... (15%)"));
+    components.cache_manager = std::make_unique<CacheManager>();
+
+    progress(tr_ui("正在加载文件读写器... (25%)"));
+    components.file_reader = std::make_unique<FileReader>();
+    components.file_outputer = std::make_unique<FileOutputer>();
+
+    progress(tr_ui("正在加载核心组件... (50%)"));
+    components.main_window =
+        std::make_unique<AppFluentWindow>(ss(version), *components.plugin_manager,
+                                          *components.cache_manager, *components.file_reader);
+
+    progress(tr_ui("正在加载任务执行器... (75%)"));
+    components.task_executor =
+        std::make_unique<TaskExecutor>(*components.plugin_manager, *components.cache_manager,
+                                       *components.file_outputer, task_timings);
+
+    progress(tr_ui("启动完成，正在打开应用... (100%)"));
+    return components;
+}
+
+} // namespace lirane::ui

@@ -1,0 +1,97 @@
+#include <QAbstractButton>
+#include <thread>
+
+#include "AppWindowFixture.h"
+#include "Base/ConfigKeys.h"
+#include "Base/PluginManager.h"
+#include "ModuleFolders/Cache/CacheManager.h"
+#include "ModuleFolders/FileReader/FileReader.h"
+#include "UserInterface/AppWindow/AppFluentWindow.h"
+#include "UserInterface/AppWindow/InfoBarToastSink.h"
+#include "UserInterface/Widget/InfoBar.h"
+#include "UserInterface/Widget/Theme.h"
+
+using namespace lirane;
+using namespace lirane::ui;
+
+namespace {
+
+struct AppFluentWindowTest : test::AppWindowFixture {
+    std::unique_ptr<AppFluentWindow> make_window() {
+        return std::make_unique<AppFluentWindow>("Lirane-test", plugins, cache, reader);
+    }
+    std::string stored_theme() { return Base::load_config().at(config_key::THEME); }
+
+    PluginManager plugins;
+    CacheManager cache;
+    FileReader reader{FileReader::Empty{}};
+};
+
+} // namespace
+
+TEST_F(AppFluentWindowTest, OpensInTheStoredThemeAndTogglingStoresIt) {
+    store_settings({{config_key::THEME, "dark"}});
+    auto window = make_window();
+    EXPECT_TRUE(theme_manager().is_dark());
+
+    window->toggle_theme();
+    EXPECT_FALSE(theme_manager().is_dark());
+    EXPECT_EQ(stored_theme(), "light");
+
+    auto* toggle =
+        qobject_cast<QAbstractButton*>(window->navigation_entry("theme_navigation_button"));
+    ASSERT_NE(toggle, nullptr);
+    toggle->click();
+    EXPECT_TRUE(theme_manager().is_dark());
+    EXPECT_EQ(stored_theme(), "dark");
+    theme_manager().set_theme(Theme::LIGHT);
+}
+
+TEST_F(AppFluentWindowTest, CancellingTheCloseKeepsTheWindowAndSendsNothing) {
+    int shut_downs = 0;
+    const auto subscription = EventBus::instance().subscribe(
+        Event::APP_SHUT_DOWN, [&](Event, const Json&) { ++shut_downs; });
+    auto window = make_window();
+    window->show();
+
+    test::answer_next_message_box(false);
+    EXPECT_FALSE(window->close());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(shut_downs, 0);
+    EventBus::instance().unsubscribe(subscription);
+}
+
+TEST_F(AppFluentWindowTest, ConfirmedCloseDeliversShutDownBeforeTheLoopEnds) {
+    int shut_downs = 0;
+    const auto subscription = EventBus::instance().subscribe(
+        Event::APP_SHUT_DOWN, [&](Event, const Json&) { ++shut_downs; });
+    auto window = make_window();
+    window->show();
+
+    QTimer::singleShot(0, [&] {
+        test::answer_next_message_box(true);
+        window->close();
+    });
+    QApplication::exec(); // ends when the window asks the application to quit
+
+    EXPECT_EQ(shut_downs, 1);
+    EXPECT_FALSE(window->isVisible());
+    EventBus::instance().unsubscribe(subscription);
+}
+
+TEST_F(AppFluentWindowTest, ToastsFromAWorkerThreadBecomeInfoBarsOnTheInterfaceThread) {
+    auto window = make_window();
+    window->show();
+    Base::set_toast_sink(std::make_shared<InfoBarToastSink>(window.get()));
+
+    std::thread worker([] { Base::warning_toast("标题", "from a worker"); });
+    worker.join();
+    QCoreApplication::processEvents();
+
+    const auto bars = window->findChildren<InfoBar*>();
+    ASSERT_EQ(bars.size(), 1);
+    EXPECT_EQ(bars.front()->thread(), window->thread());
+    EXPECT_TRUE(bars.front()->isVisible());
+    Base::set_toast_sink(nullptr);
+}
