@@ -19,6 +19,8 @@ constexpr int HEIGHT = 34;
 class CommandSeparator : public QWidget {
 public:
     explicit CommandSeparator(QWidget* parent) : QWidget(parent) { setFixedSize(9, HEIGHT); }
+    // The bar places items by their size hint; a plain widget has none.
+    QSize sizeHint() const override { return {9, HEIGHT}; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
