@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <set>
 #include <string_view>
+#include <vector>
 
 namespace lirane::response_checks {
 
@@ -41,9 +41,13 @@ bool is_ideograph(std::string_view character) {
     return character.size() == 3 && character >= "\xE4\xB8\x80" && character <= "\xE9\xBF\xBF";
 }
 
-std::set<std::string_view> character_set(std::string_view text) {
-    const auto characters = text_characters(text);
-    return {characters.begin(), characters.end()};
+// The distinct characters of a text, sorted. Every line of every answer is measured this
+// way, and a sorted vector costs far less to build and search than a tree node per character.
+std::vector<std::string_view> character_set(std::string_view text) {
+    auto characters = text_characters(text);
+    std::sort(characters.begin(), characters.end());
+    characters.erase(std::unique(characters.begin(), characters.end()), characters.end());
+    return characters;
 }
 
 const Regex* source_language_runs(const std::string& language) {
@@ -145,7 +149,7 @@ bool check_dicts_equal(const Json& source_text_dict, const Json& response_dict) 
     for (const auto& [key, value] : source_text_dict.items()) {
         const std::string source = text_of(source_text_dict, key);
         const std::string answer = text_of(response_dict, key);
-        const std::set<std::string_view> source_chars = character_set(source);
+        const auto source_chars = character_set(source);
         bool all_ideographs = true;
         for (const std::string_view character : source_chars) {
             all_ideographs = all_ideographs && is_ideograph(character);
@@ -153,10 +157,11 @@ bool check_dicts_equal(const Json& source_text_dict, const Json& response_dict) 
         if (all_ideographs) {
             continue;
         }
-        const std::set<std::string_view> answer_chars = character_set(answer);
+        const auto answer_chars = character_set(answer);
         std::size_t shared = 0;
         for (const std::string_view character : source_chars) {
-            shared += answer_chars.count(character);
+            shared +=
+                std::binary_search(answer_chars.begin(), answer_chars.end(), character) ? 1 : 0;
         }
         const std::size_t all = source_chars.size() + answer_chars.size() - shared;
         similarity_sum += static_cast<double>(shared) / static_cast<double>(all);

@@ -83,6 +83,11 @@ TEST(ResponseChecker, ReturnToOriginalNeedsThreeItemsAndHighSimilarity) {
     };
     EXPECT_EQ(message_of(ALL_ON, twelve, echoed(twelve)), "【返回原文】 - 译文与原文完全相同");
     EXPECT_EQ(message_of(ALL_ON, eleven, echoed(eleven)), "检查无误");
+    // A character counts once however often it appears: 11 of 13, as for `eleven`.
+    const Json eleven_twice = {{"0", "aabbccddeeffgghhiijjkk"},
+                               {"1", "bbccddeeffgghhiijjkkll"},
+                               {"2", "ccddeeffgghhiijjkkllmm"}};
+    EXPECT_EQ(message_of(ALL_ON, eleven_twice, echoed(eleven_twice)), "检查无误");
     const Json two = {{"0", "abcdefghijkl"}, {"1", "bcdefghijklm"}};
     EXPECT_EQ(message_of(ALL_ON, two, echoed(two)), "检查无误");
     EXPECT_EQ(message_of(switches(false, true, true, false), twelve, echoed(twelve)), "检查无误");
