@@ -6,6 +6,7 @@
 #include "Base/CredentialStore.h"
 #include "Base/EventLoop.h"
 #include "Base/PluginManager.h"
+#include "Base/Tokenizer.h"
 #include "ModuleFolders/Cache/CacheManager.h"
 #include "ModuleFolders/FileOutputer/FileOutputer.h"
 #include "ModuleFolders/FileReader/FileReader.h"
@@ -18,6 +19,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fmt/format.h>
+#include <thread>
 
 namespace lirane::cli {
 
@@ -153,6 +155,14 @@ int run_task_command(TaskType mode, const std::vector<std::string>& arguments) {
     FileOutputer file_outputer;
     TaskExecutor task_executor(plugin_manager, cache_manager, file_outputer, task_timings());
 
+    // The first round's chunking counts tokens: the tokenizer loads on another core while the
+    // project is read, instead of after it. A failure shows when the chunking needs it.
+    std::jthread tokenizer_loader([] {
+        try {
+            Tokenizer::cl100k_base();
+        } catch (const std::exception&) {
+        }
+    });
     CacheProjectPtr project;
     try {
         project = load_project(config, mode, continuing, cache_manager);
