@@ -23,7 +23,17 @@ bool is_local_platform(const std::string& tag) {
     return tag == "sakura" || tag == "LocalLLM";
 }
 
-std::vector<std::string> split_keys(const std::string& stored) {
+// The entry's value of a numeric limit, or the fallback when it has none.
+double limit_of(const Json& entry, const char* key, double fallback) {
+    const auto found = entry.find(key);
+    return found != entry.end() && found->is_number() ? found->get<double>() : fallback;
+}
+
+} // namespace
+
+TaskConfig::TaskConfig(SlotQuery slot_query) : slot_query_(std::move(slot_query)) {}
+
+std::vector<std::string> TaskConfig::split_api_keys(const std::string& stored) {
     std::string compact;
     for (const char c : stored) {
         if (!std::isspace(static_cast<unsigned char>(c))) {
@@ -31,7 +41,7 @@ std::vector<std::string> split_keys(const std::string& stored) {
         }
     }
     if (compact.empty()) {
-        return {TaskConfig::NO_KEY};
+        return {NO_KEY};
     }
     std::vector<std::string> keys;
     std::size_t start = 0;
@@ -47,15 +57,20 @@ std::vector<std::string> split_keys(const std::string& stored) {
     return keys;
 }
 
-// The entry's value of a numeric limit, or the fallback when it has none.
-double limit_of(const Json& entry, const char* key, double fallback) {
-    const auto found = entry.find(key);
-    return found != entry.end() && found->is_number() ? found->get<double>() : fallback;
+std::string TaskConfig::complete_endpoint(const std::string& tag, const std::string& api_url,
+                                          bool auto_complete) {
+    if (is_local_platform(tag)) {
+        return ends_with(api_url, "/v1") ? api_url : api_url + "/v1";
+    }
+    if (auto_complete) {
+        const bool versioned = ends_with(api_url, "/v1") || ends_with(api_url, "/v2") ||
+                               ends_with(api_url, "/v3") || ends_with(api_url, "/v4");
+        if (!versioned) {
+            return api_url + "/v1";
+        }
+    }
+    return api_url;
 }
-
-} // namespace
-
-TaskConfig::TaskConfig(SlotQuery slot_query) : slot_query_(std::move(slot_query)) {}
 
 void TaskConfig::initialize() {
     const auto stored_settings = load_config();
@@ -119,24 +134,14 @@ void TaskConfig::prepare_platform(const std::string& tag) {
     }
     model = entry.value("model", "");
 
-    apikey_list = split_keys(entry.value("api_key", ""));
+    apikey_list = split_api_keys(entry.value("api_key", ""));
     {
         std::lock_guard lock(key_lock_);
         apikey_index_ = 0;
     }
 
-    base_url = entry.value("api_url", "");
-    if (is_local_platform(target_platform)) {
-        if (!ends_with(base_url, "/v1")) {
-            base_url += "/v1";
-        }
-    } else if (entry.value("auto_complete", false)) {
-        const bool versioned = ends_with(base_url, "/v1") || ends_with(base_url, "/v2") ||
-                               ends_with(base_url, "/v3") || ends_with(base_url, "/v4");
-        if (!versioned) {
-            base_url += "/v1";
-        }
-    }
+    base_url = complete_endpoint(target_platform, entry.value("api_url", ""),
+                                 entry.value("auto_complete", false));
 
     const auto keys = static_cast<double>(apikey_list.size());
     rpm_limit = limit_of(entry, "rpm_limit", DEFAULT_RPM_LIMIT) * keys;

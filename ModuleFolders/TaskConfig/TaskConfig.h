@@ -50,6 +50,14 @@ public:
     // Changes a setting for this run only (the executor lowers chunk limits between rounds).
     void set_value(const char* key, Json value);
 
+    // The keys of a platform's key text: white space removed, split at commas; the fallback
+    // key alone when the text is empty.
+    static std::vector<std::string> split_api_keys(const std::string& stored);
+    // The address requests go to: local servers always end in "/v1"; other platforms get
+    // "/v1" when `auto_complete` is on and the address ends in none of "/v1" to "/v4".
+    static std::string complete_endpoint(const std::string& tag, const std::string& api_url,
+                                         bool auto_complete);
+
     int thread_counts_setting(int user_thread_counts, const std::string& platform_tag,
                               double rpm_limit);
     static int calculate_thread_count(double rpm_limit);
