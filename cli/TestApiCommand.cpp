@@ -1,0 +1,97 @@
+// lirane-cli test-api: the platform page's API test from a terminal. Every key of the
+// platform gets a short request; the exit status says whether all of them answered.
+#include "Base/Base.h"
+#include "Base/ConfigKeys.h"
+#include "Base/Console.h"
+#include "Base/CredentialStore.h"
+#include "Base/EventLoop.h"
+#include "ModuleFolders/Platforms/PlatformPreset.h"
+#include "ModuleFolders/SimpleExecutor/SimpleExecutor.h"
+#include "cli/CliCommand.h"
+#include "cli/CommandOptions.h"
+
+#include <fmt/format.h>
+
+namespace lirane::cli {
+
+namespace {
+
+constexpr int EXIT_KEYS_FAILED = 1;
+constexpr int EXIT_NOT_STARTED = 4;
+
+// The stored entry of the platform, else the built-in one of the preset (a platform the
+// window has never listed yet); null when neither knows the tag.
+Json platform_entry(const Json& config, const std::string& tag) {
+    const auto platforms = config_value(config, config_key::PLATFORMS);
+    if (platforms.is_object() && platforms.contains(tag) && platforms[tag].is_object()) {
+        return platforms[tag];
+    }
+    const auto preset = PlatformPreset::preset_platforms(PlatformPreset::load_preset());
+    return preset.contains(tag) ? preset[tag] : Json();
+}
+
+int run_test_api(const std::vector<std::string>& arguments) {
+    CommandOptions options;
+    try {
+        options = CommandOptions::parse(arguments, {"--config", "--platform"});
+        if (!options.positional.empty()) {
+            throw UsageError("unexpected argument '" + options.positional.front() + "'");
+        }
+    } catch (const UsageError& e) {
+        Base::error(Console::escape(e.what()));
+        return EXIT_USAGE;
+    }
+    if (const auto file = options.value("--config")) {
+        Base::set_config_store(
+            std::make_shared<ConfigStore>(user_path(*file), make_system_credential_store()));
+    }
+    const auto config = Base::load_config();
+    std::string tag;
+    if (const auto platform = options.value("--platform")) {
+        tag = *platform;
+    } else if (const auto chosen =
+                   config_value(config, config_key::API_SETTINGS).value("translate", Json());
+               chosen.is_string()) {
+        tag = chosen.get<std::string>();
+    }
+    if (tag.empty()) {
+        Base::error("Could not start: no platform chosen; give --platform TAG or choose the "
+                    "translation platform on the platform page");
+        return EXIT_NOT_STARTED;
+    }
+    auto entry = platform_entry(config, tag);
+    if (entry.is_null()) {
+        Base::error("Could not start: there is no platform " + Console::escape(tag));
+        return EXIT_NOT_STARTED;
+    }
+    entry["tag"] = tag;
+
+    EventLoop loop;
+    auto& bus = EventBus::instance();
+    bus.set_dispatcher(&loop);
+    Json outcome;
+    const auto on_done = bus.subscribe(Event::API_TEST_DONE, [&](Event, const Json& payload) {
+        outcome = payload;
+        loop.quit();
+    });
+    {
+        SimpleExecutor simple_executor;
+        bus.emit(Event::API_TEST_START, entry);
+        loop.run();
+    }
+    bus.unsubscribe(on_done);
+    bus.set_dispatcher(nullptr);
+
+    const auto failed = outcome.value("failure", Json::array()).size();
+    return failed == 0 ? 0 : EXIT_KEYS_FAILED;
+}
+
+const CliCommandRegistration registration{
+    {"test-api", "test-api [--config FILE] [--platform TAG]",
+     "send a short request with every key of the platform (default: the translation platform); "
+     "exit status 0 when all keys work, 1 when any failed, 4 when there is no such platform",
+     run_test_api}};
+
+} // namespace
+
+} // namespace lirane::cli
