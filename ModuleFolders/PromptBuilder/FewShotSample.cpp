@@ -85,17 +85,11 @@ std::vector<std::string> relabel(const std::vector<std::string>& items,
     return relabelled;
 }
 
-bool continues_character(char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
 // Items that are nothing but a masked run, and overlong ones, teach the model nothing.
 // Masking has already checked the text as UTF-8, so characters are counted on the bytes:
 // most items of a chunk are looked at here, and splitting each one cost more than masking it.
 bool teaches(std::string_view item, std::string_view word) {
-    const auto characters = static_cast<std::size_t>(
-        std::count_if(item.begin(), item.end(), [](char b) { return !continues_character(b); }));
-    if (characters > MAX_SAMPLE_CHARACTERS) {
+    if (character_count(item) > MAX_SAMPLE_CHARACTERS) {
         return false;
     }
     if (!item.starts_with(word)) {
@@ -103,14 +97,11 @@ bool teaches(std::string_view item, std::string_view word) {
     }
     std::size_t end = item.size();
     for (int last = 0; last < 3 && end > 0; ++last) {
-        std::size_t begin = end - 1;
-        while (begin > 0 && continues_character(item[begin])) {
-            --begin;
+        const std::size_t start = previous_character(item, end);
+        if (is_digits(item.substr(start, end - start))) {
+            return false; // it begins and ends with a masked run
         }
-        if (is_digits(item.substr(begin, end - begin))) {
-            return false; // a bare masked run: the word and its number end the item
-        }
-        end = begin;
+        end = start;
     }
     return true;
 }

@@ -5,12 +5,55 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cctype>
 
 namespace lirane {
 
+namespace {
+
+bool continues_character(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// Whether the character at `at` can be white space as `\s` reads it: tab to carriage return,
+// space, or U+0085, U+00A0, U+1680, U+180E, U+2000 to U+205F spaces and U+3000, whose UTF-8
+// forms start with one of four bytes.
+bool may_be_space(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) {
+        return lead == ' ' || (lead >= '\t' && lead <= '\r');
+    }
+    if (lead == 0xE3) {
+        return text.substr(at, 3) == "\xE3\x80\x80";
+    }
+    return lead == 0xC2 || lead == 0xE1 || lead == 0xE2;
+}
+
+bool valid_utf8(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const Utf8Step step = utf8_step(text, at);
+        if (!step.valid) {
+            return false;
+        }
+        at += step.length;
+    }
+    return true;
+}
+
+} // namespace
+
 std::string strip_text(std::string_view text) {
     static const Regex outer_space(R"(^\s+|\s+$)");
+    if (text.empty()) {
+        return {};
+    }
+    // Most texts have nothing to strip, and the answer checks strip every line: those whose
+    // ends cannot be spaces are returned without running the regex.
+    if (!may_be_space(text, 0) && !may_be_space(text, previous_character(text, text.size())) &&
+        valid_utf8(text)) {
+        return std::string(text);
+    }
     return outer_space.replace(text, "");
 }
 
@@ -29,6 +72,19 @@ std::vector<std::string_view> text_characters(std::string_view text) {
         at += step.length;
     }
     return characters;
+}
+
+std::size_t character_count(std::string_view text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char b) { return !continues_character(b); }));
+}
+
+std::size_t previous_character(std::string_view text, std::size_t end) {
+    std::size_t start = end - 1;
+    while (start > 0 && continues_character(text[start])) {
+        --start;
+    }
+    return start;
 }
 
 std::vector<std::string> split_lines(std::string_view text) {
@@ -58,6 +114,13 @@ std::string escape_pattern(std::string_view text) {
 
 bool is_digits(std::string_view text) {
     static const Regex digits(R"(\A\d+\z)");
+    // Among ASCII characters only 0 to 9 are digits, so ASCII text needs no regex.
+    const bool ascii = std::all_of(text.begin(), text.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) {
+        return !text.empty() &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    }
     return digits.search(text);
 }
 

@@ -13,6 +13,11 @@ std::string strip_text(std::string_view text);
 // The characters (code points) of a UTF-8 text, each as a view into it.
 std::vector<std::string_view> text_characters(std::string_view text);
 
+// For text already known to be valid UTF-8, read on its bytes without decoding: the number
+// of characters, and where the character that ends at `end` (> 0) starts.
+std::size_t character_count(std::string_view text);
+std::size_t previous_character(std::string_view text, std::size_t end);
+
 // The text cut at every "\n" (a text without one gives one line).
 std::vector<std::string> split_lines(std::string_view text);
 

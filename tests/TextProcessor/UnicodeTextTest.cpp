@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 using namespace lirane;
@@ -17,5 +18,31 @@ TEST(UnicodeText, TextCharactersAreCodePointsAndBrokenUtf8IsAnError) {
     EXPECT_TRUE(text_characters("").empty());
     for (const std::string broken : {"a\xff", "\xe6\x97", "\xc0\xaf", "\xed\xa0\x80"}) {
         EXPECT_THROW(text_characters(broken), RegexError) << broken;
+    }
+}
+
+TEST(UnicodeText, StripTextRemovesUnicodeSpaceAtBothEndsOnly) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", ""},
+        {"  a b \t\r\n", "a b"},
+        {"\u3000日本語\u3000", "日本語"},
+        {"「日本語」", "「日本語」"},
+        {"\u00a0x\u2028", "x"},
+        {"\u1680\u205fx\u0085", "x"},
+        {"x\u200b", "x\u200b"}, // a zero-width space is no white space
+        {" \u3000 ", ""},
+    };
+    for (const auto& [text, stripped] : cases) {
+        EXPECT_EQ(strip_text(text), stripped) << text;
+    }
+    EXPECT_THROW(strip_text("a\xff"), RegexError);
+}
+
+TEST(UnicodeText, DigitsAreUnicodeDecimalDigits) {
+    for (const std::string digits : {"0", "2024", "\uff11\uff12", "\u0661\u0662"}) {
+        EXPECT_TRUE(is_digits(digits)) << digits;
+    }
+    for (const std::string other : {"", "12a", " 1", "一", "\u2460"}) {
+        EXPECT_FALSE(is_digits(other)) << other;
     }
 }
