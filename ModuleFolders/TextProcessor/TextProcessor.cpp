@@ -36,6 +36,11 @@ PreparedTexts TextProcessor::replace_all(const Json& config, std::string_view so
     const bool auto_codes = config_switch(config, config_key::AUTO_PROCESS_TEXT_CODE_SEGMENT);
     PreparedTexts prepared{text_dict, {}};
     TextRestoreRecords& records = prepared.records;
+    // Sized up front: growing a map of records copies every record added so far.
+    for (Json* map :
+         {&records.affix_whitespace_storage, &records.prefix_codes, &records.suffix_codes}) {
+        map->get_ref<Json::object_t&>().reserve(text_dict.size());
+    }
     for (auto& [key, value] : prepared.texts.items()) {
         if (!value.is_string()) {
             records.affix_whitespace_storage[key] = single_line_record();
