@@ -5,6 +5,8 @@
 #include "ModuleFolders/TextProcessor/UnicodeText.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -23,6 +25,30 @@ std::vector<std::string> strings_of(const Json& texts) {
     return values;
 }
 
+// The glossary terms and exclusion patterns are the same for every chunk of a task, and
+// compiling them for every chunk cost more than building the rest of the prompt once a
+// glossary had a few hundred entries. Patterns that do not compile are not kept, so they
+// fail again where they are used. Bounded, as the tables can change between tasks.
+Regex compiled(const std::string& pattern, unsigned options = 0) {
+    constexpr std::size_t MAX_PATTERNS = 10000;
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, unsigned>, Regex> patterns;
+    auto key = std::make_pair(pattern, options);
+    {
+        std::lock_guard lock(mutex);
+        if (const auto found = patterns.find(key); found != patterns.end()) {
+            return found->second;
+        }
+    }
+    Regex regex(pattern, options);
+    std::lock_guard lock(mutex);
+    if (patterns.size() >= MAX_PATTERNS) {
+        patterns.clear();
+    }
+    patterns.emplace(std::move(key), regex);
+    return regex;
+}
+
 } // namespace
 
 std::string glossary_block(const Json& entries, const Json& texts, bool chinese) {
@@ -32,7 +58,7 @@ std::string glossary_block(const Json& entries, const Json& texts, bool chinese)
     const std::vector<std::string> values = strings_of(texts);
     std::vector<const Json*> used;
     for (const Json& entry : entries) {
-        const Regex term(escape_pattern(entry_text(entry, "src")), Regex::CASELESS);
+        const Regex term = compiled(escape_pattern(entry_text(entry, "src")), Regex::CASELESS);
         if (std::any_of(values.begin(), values.end(),
                         [&](const std::string& text) { return term.search(text); })) {
             used.push_back(&entry);
@@ -69,7 +95,7 @@ std::string non_translation_block(const Json& entries, const Json& texts, bool c
         if (const std::string pattern = strip_text(entry_text(entry, "regex")); !pattern.empty()) {
             std::optional<Regex> regex;
             try {
-                regex.emplace(pattern);
+                regex.emplace(compiled(pattern));
             } catch (const RegexError&) {
                 continue; // the table page shows the broken pattern; the prompt just omits it
             }

@@ -175,6 +175,8 @@ TEST(PromptBuilder, SystemBlocksFromTheTables) {
     EXPECT_EQ(prompt.system, "BASE" + glossary + ntl + characters + world + examples);
     EXPECT_EQ(prompt.extra_log,
               (std::vector<std::string>{glossary, ntl, characters, world, examples}));
+    // The next chunk reuses the compiled terms and patterns, the broken one still left out.
+    EXPECT_EQ(PromptBuilder::generate_prompt(config, chunk, {}, "english").system, prompt.system);
 
     // A lone term-less entry says nothing; English wording for other targets.
     EXPECT_EQ(PromptBuilder::build_glossary_prompt(config, {{"0", "nothing"}}), "");
