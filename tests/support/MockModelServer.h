@@ -59,7 +59,7 @@ public:
     std::size_t connection_count() const;
     std::size_t request_count() const { return requests_.load(); }
     // The last request of a vendor: "openai", "anthropic", "bedrock-invoke",
-    // "bedrock-converse", "gemini", "cohere".
+    // "bedrock-converse", "gemini", "cohere", and "models" for the OpenAI-style model list.
     RecordedRequest last_request(const std::string& vendor) const;
 
     // Blocks until the server stops (for the stand-alone executable).

@@ -190,16 +190,34 @@ void MockVendorRoutes::install() const {
             if (request.get_header_value("x-goog-api-key").empty() && !request.has_param("key")) {
                 return send_json(response, 403, gemini_error(403, "API key not valid."));
             }
+            // Speech, image, live and embedding models beside the chat ones, as the real
+            // listing has them.
             send_json(response, 200,
                       {{"models", Json::array({{{"name", "models/gemini-2.5-flash"}},
-                                               {{"name", "models/gemini-2.0-flash"}}})}});
+                                               {{"name", "models/gemini-2.0-flash"}},
+                                               {{"name", "models/gemini-2.5-flash-preview-tts"}},
+                                               {{"name", "models/gemini-2.0-flash-live-001"}},
+                                               {{"name", "models/gemini-2.0-flash-image"}},
+                                               {{"name", "models/gemma-3-27b-it"}},
+                                               {{"name", "models/embedding-001"}}})}});
         });
 
-    server.Get(R"(.*/models)", [](const httplib::Request&, httplib::Response& response) {
-        send_json(response, 200,
-                  {{"object", "list"},
-                   {"data", Json::array({{{"id", "mock-model"}, {"object", "model"}}})}});
-    });
+    // The model list: a key with a fault word fails like the chat route does; one name
+    // comes twice and one only under `model`, as some OpenAI-compatible services answer.
+    server.Get(
+        R"(.*/models)", [self](const httplib::Request& request, httplib::Response& response) {
+            self->record("models", request);
+            const auto fault = mock_fault(request.get_header_value("Authorization"));
+            if (!transport_fault(fault, response, openai_error, self->slow_down)) {
+                return;
+            }
+            send_json(response, 200,
+                      {{"object", "list"},
+                       {"data", Json::array({{{"id", "mock-model"}, {"object", "model"}},
+                                             {{"id", "mock-model-mini"}, {"object", "model"}},
+                                             {{"id", "mock-model"}, {"object", "model"}},
+                                             {{"model", "mock-model-large"}}})}});
+        });
 
     server.Get("/slots", [self](const httplib::Request&, httplib::Response& response) {
         Json slots = Json::array();
