@@ -23,6 +23,9 @@ AppComponents build_app_components(const QString& version,
         std::make_unique<AppFluentWindow>(ss(version), *components.plugin_manager,
                                           *components.cache_manager, *components.file_reader);
 
+    progress(tr_ui("正在加载简易执行器... (60%)"));
+    components.simple_executor = std::make_unique<SimpleExecutor>();
+
     progress(tr_ui("正在加载任务执行器... (75%)"));
     components.task_executor =
         std::make_unique<TaskExecutor>(*components.plugin_manager, *components.cache_manager,

@@ -8,6 +8,7 @@
 #include "ModuleFolders/Cache/CacheManager.h"
 #include "ModuleFolders/FileOutputer/FileOutputer.h"
 #include "ModuleFolders/FileReader/FileReader.h"
+#include "ModuleFolders/SimpleExecutor/SimpleExecutor.h"
 #include "ModuleFolders/TaskExecutor/TaskExecutor.h"
 #include "UserInterface/AppWindow/AppFluentWindow.h"
 
@@ -21,6 +22,7 @@ struct AppComponents {
     std::unique_ptr<FileReader> file_reader;
     std::unique_ptr<FileOutputer> file_outputer;
     std::unique_ptr<AppFluentWindow> main_window;
+    std::unique_ptr<SimpleExecutor> simple_executor;
     std::unique_ptr<TaskExecutor> task_executor;
 };
 

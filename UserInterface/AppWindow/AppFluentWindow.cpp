@@ -9,6 +9,7 @@
 
 #include "Base/ConfigKeys.h"
 #include "Base/Localization.h"
+#include "UserInterface/Platform/PlatformPage.h"
 #include "UserInterface/Widget/FluentIcon.h"
 #include "UserInterface/Widget/InfoBar.h"
 #include "UserInterface/Widget/MessageBox.h"
@@ -74,6 +75,7 @@ void AppFluentWindow::place_on_desktop() {
 // Entries top to bottom; each page of the application adds its rows here in the order the
 // navigation shows them.
 void AppFluentWindow::add_navigation() {
+    add_sub_interface(new PlatformPage("platform_page", this), FluentIcon::IOT, tr_ui("接口管理"));
     add_navigation_button("theme_navigation_button", FluentIcon::CONSTRACT, tr_ui("主题切换"),
                           [this] { toggle_theme(); });
     update_button_ = add_navigation_button("update_navigation_button", FluentIcon::UPDATE,
