@@ -212,8 +212,16 @@ void CacheManager::update_item_text(const std::string& storage_path, std::int64_
         }
     } else if (field_name == "polished_text") {
         item->set_polished_text(new_text);
-        item->set_translation_status(blank ? TranslationStatus::TRANSLATED
-                                           : TranslationStatus::POLISHED);
+        // Clearing the polish returns the item to its translation, or, when the translation
+        // was cleared before, to the lines still to translate; marking such an item
+        // translated would make every later task skip it.
+        if (!blank) {
+            item->set_translation_status(TranslationStatus::POLISHED);
+        } else {
+            item->set_translation_status(is_blank(item->translated_text())
+                                             ? TranslationStatus::UNTRANSLATED
+                                             : TranslationStatus::TRANSLATED);
+        }
     } else {
         throw std::invalid_argument("unknown item field " + field_name);
     }

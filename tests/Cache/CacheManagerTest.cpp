@@ -151,6 +151,8 @@ TEST_F(ManagerTest, EditsFollowTheStatusRules) {
         {"translated_text", "  ", UNTRANSLATED, "source", "  ", ""},
         {"source_text", " ", UNTRANSLATED, "source", "  ", ""},
         {"source_text", "new source", UNTRANSLATED, "new source", "  ", ""},
+        // Clearing the polish of an item whose translation was cleared keeps it to translate.
+        {"polished_text", "", UNTRANSLATED, "new source", "  ", ""},
     };
     for (const auto& step : steps) {
         manager.update_item_text("a.txt", 1, step.field, step.text);
