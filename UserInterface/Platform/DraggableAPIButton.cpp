@@ -14,8 +14,11 @@ namespace lirane::ui {
 namespace {
 constexpr int CHEVRON_SIZE = 10;
 constexpr int CHEVRON_MARGIN = 10;
-// Text and icon keep clear of the chevron on the right.
-constexpr int TEXT_ROOM = 3 * CHEVRON_MARGIN + CHEVRON_SIZE + 24;
+constexpr int ICON_GAP = 4;
+// Icon and text are centred; to keep clear of the chevron (and a small gap) on the right,
+// they may take the width less that room on both sides.
+constexpr int CONTENT_ROOM =
+    DraggableAPIButton::WIDTH - 2 * (CHEVRON_MARGIN + CHEVRON_SIZE + ICON_GAP);
 } // namespace
 
 DraggableAPIButton::DraggableAPIButton(const QString& text, const QString& api_tag, QWidget* parent)
@@ -83,9 +86,16 @@ void DraggableAPIButton::resizeEvent(QResizeEvent* event) {
     refresh_text();
 }
 
+// The style sheet sets the font when the button is polished, after it was built.
+void DraggableAPIButton::changeEvent(QEvent* event) {
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        refresh_text();
+}
+
 // Long names are cut with an ellipsis; the tooltip keeps them whole.
 void DraggableAPIButton::refresh_text() {
-    const int room = WIDTH - TEXT_ROOM - (icon().isNull() ? 0 : iconSize().width());
+    const int room = CONTENT_ROOM - (icon().isNull() ? 0 : iconSize().width() + ICON_GAP);
     setText(fontMetrics().elidedText(name_, Qt::ElideRight, room));
 }
 

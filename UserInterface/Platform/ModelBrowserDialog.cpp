@@ -67,8 +67,6 @@ ModelBrowserDialog::ModelBrowserDialog(QWidget* window, const QString& platform_
     grid_->setContentsMargins(0, 0, 0, 0);
     grid_->setHorizontalSpacing(12);
     grid_->setVerticalSpacing(8);
-    // Round pills: the theme's button look with fully rounded ends.
-    grid_host_->setStyleSheet("QPushButton { border-radius: 17px; padding: 4px 16px; }");
     column->addWidget(grid_host_);
     column->addStretch(1);
     auto* state = new QHBoxLayout;
@@ -230,7 +228,13 @@ void ModelBrowserDialog::show_page(int page) {
         auto* pill = new QPushButton(name, grid_host_);
         pill->setCheckable(true);
         pill->setChecked(selected_.contains(name));
-        pill->setMinimumSize(PILL_SIZE);
+        pill->setObjectName("modelPill");
+        // Round pills: the theme's button look with fully rounded ends. The style sheet
+        // owns the height (it would replace a fixed one): 26 + padding 8 + border 2 = 36.
+        pill->setStyleSheet(QString("border-radius: %1px; min-height: %2px; max-height: %2px;")
+                                .arg(PILL_SIZE.height() / 2 - 1)
+                                .arg(PILL_SIZE.height() - 10));
+        pill->setMinimumWidth(PILL_SIZE.width());
         pill->setToolTip(name);
         connect(pill, &QPushButton::toggled, this,
                 [this, name](bool checked) { toggle_model(name, checked); });

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "UserInterface/Platform/PlatformStore.h"
+#include "UserInterface/Widget/CardHeading.h"
 #include "UserInterface/Widget/Theme.h"
 
 namespace lirane::ui {
@@ -53,6 +54,8 @@ PlatformEditDialog::PlatformEditDialog(QWidget* window, std::string tag, const Q
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Rows fit the width (their descriptions wrap) and scroll only up and down.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget(scroll);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 8, 0);
@@ -82,6 +85,20 @@ QList<QWidget*> PlatformEditDialog::cards() const {
 }
 
 void PlatformEditDialog::add_card(QWidget* card) {
+    // Long hints (example addresses, the extra-body example) would otherwise set the
+    // editor's minimum width, which a small or scaled screen cannot give. They wrap instead,
+    // and their heading takes the room the row's stretch had, so they wrap only when the
+    // row is really too narrow.
+    for (QLabel* description : card->findChildren<QLabel*>("cardDescription"))
+        description->setWordWrap(true);
+    if (auto* heading = card->findChild<CardHeading*>()) {
+        for (QBoxLayout* row : card->findChildren<QBoxLayout*>()) {
+            if (row->indexOf(heading) < 0)
+                continue;
+            for (int i = 0; i < row->count(); ++i)
+                row->setStretch(i, row->itemAt(i)->widget() == heading ? 1 : 0);
+        }
+    }
     cards_->addWidget(card);
 }
 

@@ -52,7 +52,7 @@ TextAreaCard::TextAreaCard(const QString& title, const QString& description, Kin
     }
 
     error_->setObjectName("inputError");
-    error_->setStyleSheet("color: #c42b1c;");
+    error_->setStyleSheet("color: #c42b1c; font-size: 12px;");
     error_->setWordWrap(true);
     error_->hide();
     layout->addWidget(error_);

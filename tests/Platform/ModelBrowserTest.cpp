@@ -174,7 +174,9 @@ TEST_F(ModelBrowserTest, PagesSearchAndSelectionThatSurvivesBoth) {
     EXPECT_EQ(browser.model_buttons().size(), 50);
     EXPECT_FALSE(browser.previous_button()->isEnabled());
     EXPECT_TRUE(browser.next_button()->isEnabled());
-    EXPECT_EQ(browser.model_buttons().front()->minimumSize(), QSize(240, 36));
+    browser.show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(browser.model_buttons().front()->width(), 240);
 
     pill(browser, "model-007")->click();
     browser.next_button()->click();
