@@ -33,18 +33,6 @@ std::string pcre2_error_text(int error_code) {
     return reinterpret_cast<const char*>(buffer);
 }
 
-// Offset of the first byte that does not start a well-formed UTF-8 sequence, or npos.
-std::size_t first_invalid_utf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto step = utf8_step(text, i);
-        if (!step.valid) {
-            return i;
-        }
-        i += step.length;
-    }
-    return std::string_view::npos;
-}
-
 void require_utf8(const std::string& pattern, std::string_view subject) {
     if (const std::size_t bad = first_invalid_utf8(subject); bad != std::string_view::npos) {
         throw RegexError(fmt::format("Cannot match regular expression \"{}\": the text is not "

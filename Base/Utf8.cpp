@@ -2,36 +2,19 @@
 
 namespace lirane {
 
-Utf8Step utf8_step(std::string_view text, std::size_t at) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const unsigned char lead = bytes[at];
-    if (lead < 0x80) {
-        return {1, true};
-    }
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return {1, false};
-    }
-    for (std::size_t end = at + 1; end < at + length; ++end) {
-        const bool first = end == at + 1;
-        if (end == text.size() || bytes[end] < (first ? low : 0x80) ||
-            bytes[end] > (first ? high : 0xBF)) {
-            return {end - at, false};
+std::size_t first_invalid_utf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i; // the common case, without the general step
+            continue;
         }
+        const auto step = utf8_step(text, i);
+        if (!step.valid) {
+            return i;
+        }
+        i += step.length;
     }
-    return {length, true};
+    return std::string_view::npos;
 }
 
 } // namespace lirane

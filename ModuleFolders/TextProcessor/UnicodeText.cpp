@@ -30,17 +30,6 @@ bool may_be_space(std::string_view text, std::size_t at) {
     return lead == 0xC2 || lead == 0xE1 || lead == 0xE2;
 }
 
-bool valid_utf8(std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
-        const Utf8Step step = utf8_step(text, at);
-        if (!step.valid) {
-            return false;
-        }
-        at += step.length;
-    }
-    return true;
-}
-
 } // namespace
 
 std::string strip_text(std::string_view text) {
@@ -51,7 +40,7 @@ std::string strip_text(std::string_view text) {
     // Most texts have nothing to strip, and the answer checks strip every line: those whose
     // ends cannot be spaces are returned without running the regex.
     if (!may_be_space(text, 0) && !may_be_space(text, previous_character(text, text.size())) &&
-        valid_utf8(text)) {
+        first_invalid_utf8(text) == std::string_view::npos) {
         return std::string(text);
     }
     return outer_space.replace(text, "");
