@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 
 #include "Base/Base.h"
 
@@ -47,21 +51,54 @@ void ThemeManager::apply() {
     Q_EMIT theme_changed(theme_);
 }
 
-QString ThemeManager::style_sheet(Theme theme) const {
-    const QString path =
-        QStringLiteral("Resource/Style/%1.qss").arg(theme == Theme::DARK ? "dark" : "light");
+namespace {
+
+QString read_style_file(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         Base::warning("The interface style " + path.toStdString() +
                       " could not be read; the window keeps the plain style.");
         return {};
     }
-    QString sheet = QString::fromUtf8(file.readAll());
-    // Longer names first so "@theme_color" does not eat the start of "@theme_color_light".
-    sheet.replace("@theme_color_light", theme_color_.lighter(125).name());
-    sheet.replace("@theme_color_dark", theme_color_.darker(115).name());
-    sheet.replace("@theme_color", theme_color_.name());
-    return sheet;
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+// One style sheet serves both themes: its @names are looked up in the theme's colour table,
+// whose values may in turn name the accent shades, hence the second pass.
+QString ThemeManager::style_sheet(Theme theme) const {
+    const QString sheet = read_style_file("Resource/Style/style.qss");
+    const QString colour_file =
+        QStringLiteral("Resource/Style/%1.json").arg(theme == Theme::DARK ? "dark" : "light");
+    const QJsonObject colours =
+        QJsonDocument::fromJson(read_style_file(colour_file).toUtf8()).object();
+    if (sheet.isEmpty() || colours.isEmpty())
+        return {};
+
+    QHash<QString, QString> values;
+    for (auto entry = colours.begin(); entry != colours.end(); ++entry) {
+        values.insert(entry.key(), entry.value().toString());
+    }
+    values.insert("theme_color", theme_color_.name());
+    values.insert("theme_color_light", theme_color_.lighter(125).name());
+    values.insert("theme_color_dark", theme_color_.darker(115).name());
+
+    static const QRegularExpression name("@([A-Za-z_]+)");
+    QString result = sheet;
+    for (int pass = 0; pass < 2; ++pass) {
+        QString next;
+        int last = 0;
+        for (auto match = name.globalMatch(result); match.hasNext();) {
+            const auto found = match.next();
+            next += result.mid(last, found.capturedStart() - last);
+            next += values.value(found.captured(1), found.captured(0));
+            last = found.capturedEnd();
+        }
+        next += result.mid(last);
+        result = next;
+    }
+    return result;
 }
 
 QString qs(const std::string& text) {

@@ -37,8 +37,9 @@ public:
     void set_theme(Theme theme);
     void set_theme_color(const QColor& color);
 
-    // The style sheet of a theme with the accent colour filled in, read from
-    // Resource/Style/<light|dark>.qss; empty (and a console warning) when the file is missing.
+    // The style sheet of a theme: Resource/Style/style.qss with the colours of
+    // Resource/Style/<light|dark>.json and the accent shades filled in; empty (and a console
+    // warning) when a file is missing.
     QString style_sheet(Theme theme) const;
 
 Q_SIGNALS:
