@@ -42,7 +42,7 @@ void PolisherTask::build_request() {
 
 Json PolisherTask::start() {
     if (stop_requested()) {
-        return Json::object();
+        return Json::object(); // nothing will be sent, so nothing is built
     }
     build_request();
     if (!wait_for_admission()) {

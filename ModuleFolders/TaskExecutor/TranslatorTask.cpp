@@ -47,7 +47,7 @@ void TranslatorTask::build_request() {
 
 Json TranslatorTask::start() {
     if (stop_requested()) {
-        return Json::object();
+        return Json::object(); // nothing will be sent, so nothing is built
     }
     build_request();
     if (!wait_for_admission()) {
