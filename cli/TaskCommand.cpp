@@ -16,9 +16,11 @@
 #include "cli/ProgressLine.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <fmt/format.h>
+#include <mutex>
 #include <thread>
 
 namespace lirane::cli {
@@ -187,6 +189,11 @@ int run_task_command(TaskType mode, const std::vector<std::string>& arguments) {
     interrupted = false;
     std::signal(SIGINT, on_interrupt);
     std::jthread interrupt_watcher([](std::stop_token stop) {
+        // A signal handler can only set the flag, so the watcher looks every 100 ms; its wait
+        // ends at once when the task is over, so leaving never waits for the next look.
+        std::mutex mutex;
+        std::condition_variable_any looked_at;
+        std::unique_lock lock(mutex);
         bool sent = false;
         while (!stop.stop_requested()) {
             if (interrupted && !sent) {
@@ -194,7 +201,7 @@ int run_task_command(TaskType mode, const std::vector<std::string>& arguments) {
                 Base::warning("Stopping: the requests already sent finish first ...");
                 EventBus::instance().emit(Event::TASK_STOP);
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            looked_at.wait_for(lock, stop, std::chrono::milliseconds(100), [] { return false; });
         }
     });
 
