@@ -9,6 +9,7 @@
 
 #include "Base/ConfigKeys.h"
 #include "Base/Localization.h"
+#include "UserInterface/EditView/EditViewPage.h"
 #include "UserInterface/Platform/PlatformPage.h"
 #include "UserInterface/Widget/FluentIcon.h"
 #include "UserInterface/Widget/InfoBar.h"
@@ -43,6 +44,7 @@ AppFluentWindow::AppFluentWindow(std::string version, PluginManager& plugin_mana
     }
 
     add_navigation();
+    switch_to(edit_view_page_);
 }
 
 Json AppFluentWindow::default_config() const {
@@ -76,6 +78,9 @@ void AppFluentWindow::place_on_desktop() {
 // navigation shows them.
 void AppFluentWindow::add_navigation() {
     add_sub_interface(new PlatformPage("platform_page", this), FluentIcon::IOT, tr_ui("接口管理"));
+    edit_view_page_ = new EditViewPage(cache_manager_, file_reader_, this);
+    add_sub_interface(edit_view_page_, FluentIcon::PLAY, tr_ui("开始翻译"));
+
     add_navigation_button("theme_navigation_button", FluentIcon::CONSTRACT, tr_ui("主题切换"),
                           [this] { toggle_theme(); });
     update_button_ = add_navigation_button("update_navigation_button", FluentIcon::UPDATE,

@@ -14,6 +14,8 @@ class FileReader;
 
 namespace lirane::ui {
 
+class EditViewPage;
+
 // The one main window: navigation on the left, one page at a time on the right, the theme
 // toggle, the update button and the close confirmation that shuts the application down.
 class AppFluentWindow : public FluentWindow, public Base {
@@ -43,6 +45,7 @@ private:
     CacheManager& cache_manager_;
     FileReader& file_reader_;
     QAbstractButton* update_button_ = nullptr;
+    EditViewPage* edit_view_page_ = nullptr;
 };
 
 } // namespace lirane::ui

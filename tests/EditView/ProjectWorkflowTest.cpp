@@ -1,0 +1,242 @@
+// The project page end to end: through the real widgets of the main window, a fixture folder
+// is loaded, translated against the mock model service, stopped, continued, edited and
+// exported; what lands on disk is what lirane-cli translate writes for the same input.
+#include <QAction>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <fstream>
+#include <map>
+
+#include "Base/PluginManager.h"
+#include "Base/TextFile.h"
+#include "ConsoleCapture.h"
+#include "EditViewFixture.h"
+#include "MockModelServer.h"
+#include "ModuleFolders/Cache/CacheManager.h"
+#include "ModuleFolders/FileOutputer/FileOutputer.h"
+#include "ModuleFolders/FileReader/FileReader.h"
+#include "ModuleFolders/TaskExecutor/TaskExecutor.h"
+#include "UserInterface/AppWindow/AppFluentWindow.h"
+#include "UserInterface/EditView/BottomCommandBar.h"
+#include "UserInterface/EditView/EditViewPage.h"
+#include "UserInterface/EditView/MonitoringPage.h"
+#include "UserInterface/EditView/NavigationCard.h"
+#include "UserInterface/EditView/PageCard.h"
+#include "UserInterface/EditView/StartupPage.h"
+#include "UserInterface/Table/BasicTablePage.h"
+#include "UserInterface/Table/FileTableModel.h"
+#include "UserInterface/Table/TabInterface.h"
+#include "UserInterface/Widget/CombinedLineCard.h"
+#include "UserInterface/Widget/ComboBoxCard.h"
+#include "UserInterface/Widget/FolderDropArea.h"
+#include "UserInterface/Widget/FolderDropCard.h"
+#include "UserInterface/Widget/MetricValue.h"
+#include "UserInterface/Widget/ProgressRing.h"
+#include "UserInterface/Widget/ProgressRingCard.h"
+#include "UserInterface/Widget/SplitButton.h"
+
+using namespace lirane;
+using namespace lirane::ui;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr TaskTimings FAST{0ms, 100ms, 10ms, 10ms};
+constexpr const char* MODEL = "mock-fault-slow"; // each answer takes the server's slow delay
+
+// Every file under a folder (relative path to content), the cache folder left out.
+std::map<std::string, std::string> output_files(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const auto relative = fs::relative(entry.path(), folder);
+        if (entry.is_regular_file() && *relative.begin() != "cache")
+            files[relative.generic_string()] = read_text_file(entry.path());
+    }
+    return files;
+}
+
+// The cache as the task left it, without its run statistics (times and counters of the
+// requests differ between a stopped-and-continued run and a straight one).
+Json cache_contents(const fs::path& output) {
+    Json cache = parse_json(read_text_file(output / "cache" / "LiraneCacheData.json"), "cache");
+    cache.erase("stats_data");
+    return cache;
+}
+
+struct ProjectWorkflowTest : test::EditViewFixture {
+    ProjectWorkflowTest() {
+        store_settings(settings());
+        window.resize(1400, 900);
+        window.show();
+        page = window.findChild<EditViewPage*>("edit_view_page");
+    }
+
+    Json platform() const {
+        return {{"name", "Mock"},        {"api_url", server.url() + "/v1"},
+                {"api_key", "key-1"},    {"api_format", "OpenAI"},
+                {"model", MODEL},        {"rpm_limit", 100000},
+                {"tpm_limit", 100000000}};
+    }
+    Json settings() const {
+        return {{"platforms", {{"mock", platform()}}},
+                {"api_settings", {{"translate", "mock"}, {"polish", "mock"}}},
+                {"auto_set_output_path", false},
+                {"label_output_path", (dir / "gui-output").string()},
+                {"tokens_limit_switch", false},
+                {"lines_limit", 2},
+                {"user_thread_counts", 1},
+                {"request_timeout", 20},
+                {"source_language", "japanese"}};
+    }
+
+    // lirane-cli translate of the same input with the same settings, in a process of its own.
+    void translate_with_cli(const fs::path& output) {
+        Json config = settings();
+        config.erase("label_output_path");
+        std::ofstream(dir / "cli-config.json") << config.dump(4);
+        QProcess cli;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // Its own key store, and no desktop keyring to reach.
+        environment.insert("XDG_CONFIG_HOME", qs((dir / "cli-home").string()));
+        environment.insert("DBUS_SESSION_BUS_ADDRESS",
+                           "unix:path=" + qs((dir / "no-bus").string()));
+        environment.insert("LIRANE_TASK_WAITS_MS", "0");
+        cli.setProcessEnvironment(environment);
+        cli.start(LIRANE_CLI_PATH, {"translate", "--config", qs((dir / "cli-config.json").string()),
+                                    "--input", qs(fixture_project().string()), "--type", "Txt",
+                                    "--platform", "mock", "--output", qs(output.string())});
+        ASSERT_TRUE(cli.waitForFinished(120000));
+        ASSERT_EQ(cli.exitCode(), 0) << cli.readAll().toStdString();
+    }
+
+    void click_file(const QString& name) {
+        QTreeWidget* tree = page->navigation_card()->tree();
+        const auto found = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(found.front()).center());
+    }
+
+    // Waits for the end of the running task, as the bottom bar sees it.
+    bool wait_for_task_end() {
+        return wait_until(
+            [&] {
+                return page->bottom_bar()->start_button()->isEnabled() &&
+                       !executor.task_running() && Base::work_status.load() == Status::IDLE;
+            },
+            60s);
+    }
+
+    test::ConsoleCapture console;
+    test::MockModelServer server{{.slow_delay = 150ms}};
+    PluginManager plugins;
+    CacheManager cache{50ms};
+    FileReader reader;
+    FileOutputer outputer;
+    AppFluentWindow window{"Lirane-test", plugins, cache, reader};
+    TaskExecutor executor{plugins, cache, outputer, FAST};
+    EditViewPage* page = nullptr;
+};
+
+} // namespace
+
+TEST_F(ProjectWorkflowTest, LoadTranslateStopContinueEditAndExport) {
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(window.current_page(), page) << "the project page is shown first";
+    StartupPage* start = page->startup_page();
+    BottomCommandBar* bar = page->bottom_bar();
+
+    // Choose the type and drop the folder.
+    QComboBox* types = start->project_type_card()->combo_box();
+    types->setCurrentIndex(types->findText("Txt"));
+    QSignalSpy selected(start, &StartupPage::folder_selected);
+    start->folder_card()->drop_area()->take_path(qs(fixture_project().string()));
+    ASSERT_TRUE(selected.wait(20000));
+    ASSERT_FALSE(page->is_start_page_shown());
+    click_file("prologue.txt");
+    auto* tab = qobject_cast<TabInterface*>(page->page_card()->current_page());
+    ASSERT_NE(tab, nullptr);
+    const FileTableModel* table = tab->table_page()->table_model();
+    EXPECT_TRUE(table->cell_text(0, FileTableModel::TRANSLATION).isEmpty());
+
+    // Start: the dashboard comes up and the first results arrive.
+    bar->start_button()->primary_button()->click();
+    EXPECT_TRUE(page->is_dashboard_shown());
+    MonitoringPage* dashboard = page->monitoring_page();
+    ASSERT_TRUE(wait_until([&] { return dashboard->lines_card()->left()->value() != "0"; }));
+    EXPECT_TRUE(dashboard->progress_card()->ring()->text().startsWith("任务中"));
+    EXPECT_TRUE(bar->progress_label()->text().endsWith("/15"))
+        << bar->progress_label()->text().toStdString();
+    EXPECT_TRUE(table->cell_text(0, FileTableModel::TRANSLATION).startsWith("[tr]"));
+
+    // Stop half-way: the buttons follow once the stop is done, and the unfinished task can be
+    // continued.
+    test::answer_next_message_box(true);
+    bar->stop_action()->trigger();
+    ASSERT_TRUE(wait_for_task_end());
+    EXPECT_FALSE(bar->stop_action()->isEnabled());
+    EXPECT_GT(cache.project()->count_items(TranslationStatus::UNTRANSLATED), 0u)
+        << "the stop came before the end";
+    ASSERT_TRUE(wait_until([&] { return bar->is_continue_enabled(); }, 10s));
+
+    // Continue to the end, on the dashboard's side still.
+    const QPointer<TabInterface> before_continue = tab;
+    bar->continue_action()->trigger();
+    ASSERT_TRUE(
+        wait_until([&] { return executor.task_running() || bar->start_button()->isEnabled(); }));
+    ASSERT_TRUE(wait_for_task_end());
+    EXPECT_EQ(cache.project()->count_items(TranslationStatus::UNTRANSLATED), 0u);
+    EXPECT_EQ(bar->progress_label()->text(), "15/15");
+
+    // The same files and cache as a straight headless run.
+    translate_with_cli(dir / "cli-output");
+    const auto gui_files = output_files(dir / "gui-output");
+    ASSERT_FALSE(gui_files.empty());
+    EXPECT_EQ(gui_files, output_files(dir / "cli-output"));
+    EXPECT_EQ(cache_contents(dir / "gui-output"), cache_contents(dir / "cli-output"));
+    EXPECT_EQ(read_text_file(dir / "gui-output" / "cache" / "ProjectStatistics.json"),
+              read_text_file(dir / "cli-output" / "cache" / "ProjectStatistics.json"));
+
+    // The table was rebuilt on the continued project; an edit reaches the cache and the export.
+    bar->arrow_button()->click();
+    EXPECT_TRUE(before_continue.isNull());
+    tab = qobject_cast<TabInterface*>(page->page_card()->find_page("prologue.txt"));
+    ASSERT_NE(tab, nullptr);
+    FileTableModel* model = tab->table_page()->table_model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (!model->cell_text(row, FileTableModel::SOURCE).isEmpty())
+            EXPECT_TRUE(model->cell_text(row, FileTableModel::TRANSLATION).startsWith("[tr]"));
+    }
+    const std::string translated = ss(model->cell_text(0, FileTableModel::TRANSLATION));
+    EXPECT_TRUE(translated.starts_with("[tr]"));
+    const std::string edited = "手で直した訳文";
+    ASSERT_TRUE(model->setData(model->index(0, FileTableModel::TRANSLATION), qs(edited)));
+    EXPECT_EQ(cache.project()->get_file("prologue.txt")->items().front()->translated_text(),
+              edited);
+
+    answer_folder_dialog(dir / "export");
+    fs::create_directories(dir / "export");
+    bar->export_action()->trigger();
+    ASSERT_TRUE(
+        wait_until([&] { return output_files(dir / "export").size() == gui_files.size(); }));
+    // The translated and the bilingual copy of the file carry the edit; nothing else changed.
+    auto expected = gui_files;
+    int edited_files = 0;
+    for (auto& [name, text] : expected) {
+        if (const auto at = text.find(translated); at != std::string::npos) {
+            text.replace(at, translated.size(), edited);
+            ++edited_files;
+        }
+    }
+    EXPECT_EQ(edited_files, 2);
+    EXPECT_EQ(output_files(dir / "export"), expected);
+    EXPECT_TRUE(output_files(dir / "export")["prologue_translated.txt"].starts_with(edited));
+}
