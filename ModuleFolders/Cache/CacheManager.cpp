@@ -16,7 +16,10 @@ namespace fs = std::filesystem;
 CacheManager::CacheManager(std::chrono::milliseconds save_interval)
     : save_interval_(save_interval) {
     subscribe(Event::TASK_START, [this](Event, const Json& payload) { on_task_start(payload); });
-    subscribe(Event::APP_SHUT_DOWN, [this](Event, const Json&) { stop_savers(); });
+    subscribe(Event::APP_SHUT_DOWN, [this](Event, const Json&) {
+        stop_savers();
+        save_unsaved_edits();
+    });
 }
 
 CacheManager::~CacheManager() {
@@ -44,6 +47,9 @@ void CacheManager::load_from_file(const fs::path& output_folder) {
     auto project = read_from_file(path);
     std::lock_guard lock(state_mutex_);
     project_ = std::move(project);
+    // A project opened from its cache is saved back there.
+    save_target_ = output_folder;
+    edited_since_save_ = false;
 }
 
 CacheProjectPtr CacheManager::read_from_file(const fs::path& path) {
@@ -72,6 +78,7 @@ void CacheManager::save_to_file() {
         // This save covers every change requested so far; a saver would only write the same
         // project again (at the end of a task that is a whole second write of a big project).
         save_requested_ = false;
+        edited_since_save_ = false;
     }
     if (!project) {
         return;
@@ -225,6 +232,8 @@ void CacheManager::update_item_text(const std::string& storage_path, std::int64_
     } else {
         throw std::invalid_argument("unknown item field " + field_name);
     }
+    std::lock_guard lock(state_mutex_);
+    edited_since_save_ = true;
 }
 
 std::vector<SearchResult> CacheManager::search_items(const std::string& query,
@@ -325,6 +334,30 @@ void CacheManager::on_task_start(const Json& payload) {
     std::lock_guard lock(state_mutex_);
     stop_requested_ = false;
     savers_.emplace_back([this] { saver_loop(); });
+}
+
+// Edits made in the window while no task runs would otherwise be lost when it closes. Only a
+// project whose cache folder is known is written: guessing a folder could overwrite the cache
+// of another project.
+void CacheManager::save_unsaved_edits() {
+    fs::path target;
+    {
+        std::lock_guard lock(state_mutex_);
+        if (!edited_since_save_ || !project_) {
+            return;
+        }
+        target = save_target_;
+    }
+    if (target.empty()) {
+        warning("The edits of this project are not saved: it has no output folder yet. Start "
+                "or continue a task to give it one.");
+        return;
+    }
+    try {
+        save_to_file();
+    } catch (const std::exception& e) {
+        error("Could not save the edited project cache: " + std::string(e.what()));
+    }
 }
 
 void CacheManager::stop_savers() {

@@ -73,6 +73,7 @@ public:
 private:
     void on_task_start(const Json& payload);
     void stop_savers();
+    void save_unsaved_edits();
     void saver_loop();
     void write_cache(const CacheProject& project, const std::filesystem::path& target) const;
 
@@ -83,6 +84,7 @@ private:
     std::filesystem::path save_target_;
     bool save_requested_ = false;
     bool stop_requested_ = false;
+    bool edited_since_save_ = false; // an edit outside a task has no saver to write it
     std::condition_variable saver_wake_;
     std::vector<std::jthread> savers_;
 };

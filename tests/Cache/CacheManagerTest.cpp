@@ -258,6 +258,35 @@ TEST_F(ManagerTest, SaverThreadWritesRequestedSavesAndALastOneAtShutDown) {
         [&] { return read_text_file(cache).find("late change") != std::string::npos; }, 10s));
 }
 
+TEST_F(ManagerTest, EditsOutsideATaskAreSavedAtShutDownOnlyWhereTheProjectCameFrom) {
+    const auto cache = dir / "out" / "cache" / "LiraneCacheData.json";
+    project_of({file_with("a.txt", {"one"})});
+    manager.set_save_target(dir / "out");
+    manager.save_to_file();
+    manager.load_from_project(nullptr);
+    manager.load_from_file(dir / "out"); // the window's "continue last project"
+
+    // Closing without an edit writes nothing; after an edit the cache holds it.
+    const auto written = std::filesystem::last_write_time(cache);
+    EventBus::instance().emit(Event::APP_SHUT_DOWN);
+    loop.process_pending();
+    EXPECT_EQ(std::filesystem::last_write_time(cache), written);
+    manager.update_item_text("a.txt", 1, "translated_text", "edited by hand");
+    EventBus::instance().emit(Event::APP_SHUT_DOWN);
+    loop.process_pending();
+    EXPECT_NE(read_text_file(cache).find("edited by hand"), std::string::npos);
+
+    // A project read afresh has no cache folder yet: nothing is guessed, the user is told.
+    CacheManager fresh;
+    auto project = std::make_shared<CacheProject>();
+    project->add_file(file_with("b.txt", {"two"}));
+    fresh.load_from_project(project);
+    fresh.update_item_text("b.txt", 1, "translated_text", "x");
+    EventBus::instance().emit(Event::APP_SHUT_DOWN);
+    loop.process_pending();
+    EXPECT_NE(console.text().find("not saved"), std::string::npos);
+}
+
 TEST_F(ManagerTest, ADirectSaveCoversTheRequestsMadeBeforeItButNotThoseAfter) {
     const auto project = project_of({file_with("a.txt", {"one"})});
     const auto cache = dir / "out" / "cache" / "LiraneCacheData.json";
