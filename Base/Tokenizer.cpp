@@ -25,6 +25,9 @@ constexpr int NO_RANK = std::numeric_limits<int>::max();
 // is quadratic, which a long run of letters without spaces (a base64 blob) makes hang.
 constexpr std::size_t LONG_PIECE = 128;
 
+// Pieces from this length on have their counts remembered (most shorter ones are one token).
+constexpr std::size_t REMEMBERED_PIECE = 8;
+
 [[noreturn]] void fail_to_load(const std::filesystem::path& file, std::string_view reason) {
     throw std::runtime_error(fmt::format("Cannot load the tokenizer ranks from {}: {}. Run "
                                          "scripts/setup to install it.",
@@ -204,8 +207,37 @@ std::vector<int> Tokenizer::encode(std::string_view text) const {
 
 std::size_t Tokenizer::count_tokens(std::string_view text) const {
     std::size_t count = 0;
-    for_each_piece(text, [&](std::string_view piece) { count += encode_piece(piece, nullptr); });
+    for_each_piece(text, [&](std::string_view piece) { count += count_piece(piece); });
     return count;
+}
+
+std::size_t Tokenizer::count_piece(std::string_view piece) const {
+    // A short piece costs less to merge than to look up in the memo.
+    if (piece.size() < REMEMBERED_PIECE) {
+        return encode_piece(piece, nullptr);
+    }
+    if (const auto known = piece_counts_.find(piece)) {
+        return *known;
+    }
+    const std::size_t count = encode_piece(piece, nullptr);
+    piece_counts_.remember(piece, count);
+    return count;
+}
+
+std::optional<std::size_t> Tokenizer::PieceCounts::find(std::string_view piece) const {
+    const Shard& shard = shards_[shard_of(piece)];
+    std::lock_guard lock(shard.mutex);
+    const auto found = shard.counts.find(piece);
+    return found == shard.counts.end() ? std::nullopt : std::optional(found->second);
+}
+
+void Tokenizer::PieceCounts::remember(std::string_view piece, std::size_t count) {
+    Shard& shard = shards_[shard_of(piece)];
+    std::lock_guard lock(shard.mutex);
+    if (shard.counts.size() >= PIECES_PER_SHARD) {
+        shard.counts.clear();
+    }
+    shard.counts.emplace(piece, count);
 }
 
 std::size_t Tokenizer::encode_piece(std::string_view piece, std::vector<int>* out) const {

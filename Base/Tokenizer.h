@@ -2,8 +2,11 @@
 
 #include "Base/Regex.h"
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,7 +22,8 @@ namespace lirane {
 // decodes it (each maximal ill-formed subsequence becomes U+FFFD), so that it gets the ids the
 // reference gives for that string; it never throws for bad text.
 //
-// Encoding is const and needs no locks: one tokenizer serves every thread.
+// Encoding is const and one tokenizer serves every thread. Counting remembers the counts of the
+// pieces it had to merge, under locks of its own.
 class Tokenizer {
 public:
     // The tokenizer of Resource/Models/cl100k_base.json under the working directory, loaded on
@@ -42,6 +46,26 @@ private:
     };
     using Ranks = std::unordered_map<std::string, int, BytesHash, std::equal_to<>>;
 
+    // Token counts of pieces that need merging: texts repeat their words and phrases, and
+    // merging a piece takes many rank lookups. Sharded, so that threads counting at the same
+    // time rarely wait for each other; a shard that fills up is emptied.
+    class PieceCounts {
+    public:
+        std::optional<std::size_t> find(std::string_view piece) const;
+        void remember(std::string_view piece, std::size_t count);
+
+    private:
+        static constexpr std::size_t SHARDS = 16;
+        static constexpr std::size_t PIECES_PER_SHARD = 4096;
+        struct Shard {
+            mutable std::mutex mutex;
+            std::unordered_map<std::string, std::size_t, BytesHash, std::equal_to<>> counts;
+        };
+        static std::size_t shard_of(std::string_view piece) { return BytesHash{}(piece) % SHARDS; }
+
+        std::array<Shard, SHARDS> shards_;
+    };
+
     struct RanksFile;
     explicit Tokenizer(RanksFile file);
 
@@ -50,6 +74,7 @@ private:
     std::size_t encode_piece(std::string_view piece, std::vector<int>* out) const;
     std::size_t merge_short(std::string_view piece, std::vector<int>* out) const;
     std::size_t merge_long(std::string_view piece, std::vector<int>* out) const;
+    std::size_t count_piece(std::string_view piece) const;
     int rank_of(std::string_view bytes) const;
 
     template <typename Visit>
@@ -57,6 +82,7 @@ private:
 
     Ranks ranks_;
     Regex splitter_;
+    mutable PieceCounts piece_counts_;
 };
 
 // Token count of the text under cl100k_base.

@@ -172,7 +172,7 @@ TEST(Tokenizer, SmallRanksFileMergesLowestPairFirst) {
     EXPECT_EQ(tokenizer.count_tokens(long_piece), expected.size());
 }
 
-TEST(Tokenizer, EncodesFromManyThreads) {
+TEST(Tokenizer, EncodesAndCountsFromManyThreads) {
     const Tokenizer& tokenizer = Tokenizer::cl100k_base();
     const std::string text = "「勇者よ、\\C[2]よくぞ参った\\C[0]。」 The king's 1234567 words.";
     const std::vector<int> expected = tokenizer.encode(text);
@@ -183,6 +183,8 @@ TEST(Tokenizer, EncodesFromManyThreads) {
             threads.emplace_back([&, t] {
                 for (int i = 0; i < 500; ++i) {
                     failures[t] += Tokenizer::cl100k_base().encode(text) != expected;
+                    // Counts share the remembered pieces across threads.
+                    failures[t] += Tokenizer::cl100k_base().count_tokens(text) != expected.size();
                 }
             });
         }
