@@ -15,12 +15,12 @@
 #include <QToolButton>
 #include <functional>
 #include <iostream>
-#include <map>
 
 #include "Base/ApplicationFolder.h"
 #include "Base/Base.h"
 #include "Base/CredentialStore.h"
 #include "Base/EventBus.h"
+#include "Base/SessionCredentialStore.h"
 #include "Base/Version.h"
 #include "UserInterface/AppWindow/AppComponents.h"
 #include "UserInterface/AppWindow/QtDispatcher.h"
@@ -37,26 +37,6 @@ using namespace lirane;
 using namespace lirane::ui;
 
 namespace {
-
-// Keys for the run only: the pictures never show, and the tool never writes, the user's keys.
-class SessionCredentialStore : public CredentialStore {
-public:
-    std::optional<std::string> get(const std::string& platform, const std::string& field) override {
-        const auto found = secrets_.find(platform + "\n" + field);
-        return found == secrets_.end() ? std::nullopt : std::optional(found->second);
-    }
-    void set(const std::string& platform, const std::string& field,
-             const std::string& secret) override {
-        secrets_[platform + "\n" + field] = secret;
-    }
-    void remove(const std::string& platform, const std::string& field) override {
-        secrets_.erase(platform + "\n" + field);
-    }
-    std::string describe() const override { return "memory"; }
-
-private:
-    std::map<std::string, std::string> secrets_;
-};
 
 // Lets pending layouts, timers of zero delay and repaints run before a picture is taken.
 void settle() {

@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <random>
 
 #include "Base/ApplicationFolder.h"
@@ -24,6 +23,7 @@
 #include "Base/CredentialStore.h"
 #include "Base/EventBus.h"
 #include "Base/PluginManager.h"
+#include "Base/SessionCredentialStore.h"
 #include "MockModelServer.h"
 #include "ModuleFolders/Cache/CacheManager.h"
 #include "ModuleFolders/FileOutputer/FileOutputer.h"
@@ -47,26 +47,6 @@ namespace {
 
 constexpr int FILES = 4;
 constexpr int LINES = 20'000;
-
-// Keys for the run only, never the user's key store.
-class SessionCredentialStore : public CredentialStore {
-public:
-    std::optional<std::string> get(const std::string& platform, const std::string& field) override {
-        const auto found = secrets_.find(platform + "\n" + field);
-        return found == secrets_.end() ? std::nullopt : std::optional(found->second);
-    }
-    void set(const std::string& platform, const std::string& field,
-             const std::string& secret) override {
-        secrets_[platform + "\n" + field] = secret;
-    }
-    void remove(const std::string& platform, const std::string& field) override {
-        secrets_.erase(platform + "\n" + field);
-    }
-    std::string describe() const override { return "memory"; }
-
-private:
-    std::map<std::string, std::string> secrets_;
-};
 
 struct Longest {
     double ms = 0;
