@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace lirane {
 
@@ -86,49 +87,84 @@ std::string read_text_file(const std::filesystem::path& path) {
     return content;
 }
 
-void write_file_atomically(const std::filesystem::path& path, std::string_view content,
-                           std::filesystem::perms permissions) {
-    remove_orphaned_temporaries(path);
-    std::string temporary;
-    int fd = -1;
+// The disk starts on written parts while later ones are still being produced, so the final
+// flush only waits for the tail instead of the whole file.
+constexpr off_t WRITEBACK_STEP = 4 << 20;
+
+AtomicFileWriter::AtomicFileWriter(std::filesystem::path path, std::filesystem::perms permissions)
+    : path_(std::move(path)) {
+    remove_orphaned_temporaries(path_);
     // A name can only be taken by a leftover of an earlier process with the same id.
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = temporary_name_for(path);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                    static_cast<mode_t>(permissions));
-        if (fd < 0 && errno != EEXIST) {
+    for (int attempt = 0; fd_ < 0 && attempt < 100; ++attempt) {
+        temporary_ = temporary_name_for(path_);
+        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                     static_cast<mode_t>(permissions));
+        if (fd_ < 0 && errno != EEXIST) {
             break;
         }
     }
-    if (fd < 0) {
-        fail("create", temporary, errno);
+    if (fd_ < 0) {
+        fail("create", temporary_, errno);
     }
-    try {
-        write_all(fd, content, temporary);
-        if (::fsync(fd) != 0) {
-            fail("flush", temporary, errno);
-        }
-    } catch (...) {
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        ::unlink(temporary_.c_str());
+    }
+}
+
+void AtomicFileWriter::write(std::string_view content) {
+    if (fd_ < 0) {
+        throw std::logic_error("write after commit of " + path_.string());
+    }
+    write_all(fd_, content, temporary_);
+    written_ += static_cast<off_t>(content.size());
+#ifdef __linux__
+    if (written_ - writeback_started_ >= WRITEBACK_STEP) {
+        // Only a hint: a failure here shows up at the flush in commit().
+        ::sync_file_range(fd_, writeback_started_, written_ - writeback_started_,
+                          SYNC_FILE_RANGE_WRITE);
+        writeback_started_ = written_;
+    }
+#endif
+}
+
+void AtomicFileWriter::commit() {
+    if (fd_ < 0) {
+        throw std::logic_error("second commit of " + path_.string());
+    }
+    const int fd = std::exchange(fd_, -1);
+    if (::fsync(fd) != 0) {
+        const int error = errno;
         ::close(fd);
-        ::unlink(temporary.c_str());
-        throw;
+        ::unlink(temporary_.c_str());
+        fail("flush", temporary_, error);
     }
     if (::close(fd) != 0) {
         const int error = errno;
-        ::unlink(temporary.c_str());
-        fail("close", temporary, error);
+        ::unlink(temporary_.c_str());
+        fail("close", temporary_, error);
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
         const int error = errno;
-        ::unlink(temporary.c_str());
-        fail("replace", path, error);
+        ::unlink(temporary_.c_str());
+        fail("replace", path_, error);
     }
     // Make the rename itself durable.
-    const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    const auto folder = path_.has_parent_path() ? path_.parent_path() : std::filesystem::path(".");
     if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
+}
+
+void write_file_atomically(const std::filesystem::path& path, std::string_view content,
+                           std::filesystem::perms permissions) {
+    AtomicFileWriter writer(path, permissions);
+    writer.write(content);
+    writer.commit();
 }
 
 } // namespace lirane

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace lirane {
 
@@ -10,14 +11,37 @@ namespace lirane {
 // system's reason.
 std::string read_text_file(const std::filesystem::path& path);
 
+inline constexpr std::filesystem::perms DEFAULT_FILE_PERMISSIONS =
+    std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+    std::filesystem::perms::group_read | std::filesystem::perms::others_read;
+
+// Writes a file in pieces through a temporary file beside the target; commit() flushes it to
+// disk and renames it over the target, so a crash leaves either the old or the new file, never
+// a truncated one. Destroyed without a commit, it removes the temporary file and leaves the
+// target alone. `permissions` applies to the new file before any content is written.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(std::filesystem::path path,
+                              std::filesystem::perms permissions = DEFAULT_FILE_PERMISSIONS);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    void write(std::string_view content);
+    void commit();
+
+private:
+    std::filesystem::path path_;
+    std::string temporary_;
+    int fd_ = -1;
+    off_t written_ = 0;
+    off_t writeback_started_ = 0;
+};
+
 // Writes the content to a temporary file beside the target, flushes it to disk and renames
 // it over the target, so a crash leaves either the old or the new file, never a truncated
 // one. `permissions` applies to the new file before any content is written.
-void write_file_atomically(
-    const std::filesystem::path& path, std::string_view content,
-    std::filesystem::perms permissions = std::filesystem::perms::owner_read |
-                                         std::filesystem::perms::owner_write |
-                                         std::filesystem::perms::group_read |
-                                         std::filesystem::perms::others_read);
+void write_file_atomically(const std::filesystem::path& path, std::string_view content,
+                           std::filesystem::perms permissions = DEFAULT_FILE_PERMISSIONS);
 
 } // namespace lirane

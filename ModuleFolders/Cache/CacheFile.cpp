@@ -169,8 +169,9 @@ Json CacheFile::to_dict(bool keep_nulls) const {
     return dict;
 }
 
-void CacheFile::write_json(std::string& out) const {
+void CacheFile::write_json(ChunkedOutput& output) const {
     auto lock = atomic_scope();
+    auto& out = output.text();
     out += "{\"storage_path\":";
     append_string(out, storage_path_);
     out += ",\"encoding\":";
@@ -185,6 +186,7 @@ void CacheFile::write_json(std::string& out) const {
             out += ',';
         }
         items_[i]->write_json(out);
+        output.checkpoint();
     }
     out += "],\"language_stats\":";
     write_stats(out, language_stats_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ModuleFolders/Cache/CacheItem.h"
+#include "ModuleFolders/Cache/ChunkedOutput.h"
 
 #include <unordered_map>
 
@@ -46,7 +47,8 @@ public:
     void set_lc_language_stats(std::vector<LanguageStat> stats);
 
     Json to_dict(bool keep_nulls = false) const;
-    void write_json(std::string& out) const;
+    // Appends the compact JSON form, offering the output a piece boundary after every item.
+    void write_json(ChunkedOutput& out) const;
     static std::shared_ptr<CacheFile> from_dict(const Json& dict,
                                                 const std::string& where = "file");
 

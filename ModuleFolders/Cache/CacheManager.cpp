@@ -94,7 +94,14 @@ void CacheManager::write_cache(const CacheProject& project, const fs::path& targ
     fs::create_directories(folder);
     // Both files go through a temporary file and a rename, so a crash leaves the old or
     // the new file, never a truncated one.
-    write_file_atomically(folder / CACHE_FILE, project.to_json());
+    {
+        AtomicFileWriter file(folder / CACHE_FILE);
+        // Written while it is serialised, a piece at a time.
+        ChunkedOutput output([&file](std::string_view piece) { file.write(piece); },
+                             CACHE_WRITE_PIECE_BYTES);
+        project.write_json(output);
+        file.commit();
+    }
     if (const auto stats = project.stats_data()) {
         std::int64_t total_line = 0, line = 0;
         {

@@ -34,6 +34,8 @@ public:
     static constexpr const char* CACHE_FOLDER = "cache";
     static constexpr const char* CACHE_FILE = "LiraneCacheData.json";
     static constexpr const char* STATISTICS_FILE = "ProjectStatistics.json";
+    // Size of the pieces the cache file is written in while it is serialised.
+    static constexpr std::size_t CACHE_WRITE_PIECE_BYTES = 1 << 20;
 
     explicit CacheManager(std::chrono::milliseconds save_interval = SAVE_INTERVAL);
     ~CacheManager() override;

@@ -124,10 +124,16 @@ Json CacheProject::to_dict(bool keep_nulls) const {
 }
 
 std::string CacheProject::to_json() const {
-    auto lock = atomic_scope();
-    std::string out;
+    ChunkedOutput output;
     // Roughly what an item of a typical project takes, so the buffer seldom grows.
-    out.reserve(256 + count_items() * 320);
+    output.text().reserve(256 + count_items() * 320);
+    write_json(output);
+    return std::move(output.text());
+}
+
+void CacheProject::write_json(ChunkedOutput& output) const {
+    auto lock = atomic_scope();
+    auto& out = output.text();
     out += "{\"project_id\":";
     append_string(out, project_id_);
     out += ",\"project_type\":";
@@ -147,7 +153,7 @@ std::string CacheProject::to_json() const {
         }
         append_string(out, files_[i]->storage_path());
         out += ':';
-        files_[i]->write_json(out);
+        files_[i]->write_json(output);
     }
     out += "},\"detected_encoding\":";
     append_string(out, detected_encoding_);
@@ -156,7 +162,7 @@ std::string CacheProject::to_json() const {
     out += ",\"extra\":";
     extra_.write_json(out);
     out += '}';
-    return out;
+    output.flush();
 }
 
 std::shared_ptr<CacheProject> CacheProject::from_dict(const Json& dict, const std::string& where) {

@@ -52,6 +52,8 @@ public:
     Json to_dict(bool keep_nulls = false) const;
     // The compact JSON form of the cache file: every field, nulls included.
     std::string to_json() const;
+    // The same, produced in pieces into `out`.
+    void write_json(ChunkedOutput& out) const;
     static std::shared_ptr<CacheProject> from_dict(const Json& dict,
                                                    const std::string& where = "project");
 

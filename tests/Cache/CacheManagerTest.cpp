@@ -207,7 +207,9 @@ TEST_F(ManagerTest, HierarchyAndSourceListing) {
 }
 
 TEST_F(ManagerTest, SaveWritesCacheAndStatisticsAndLoadReadsThemBack) {
-    auto project = project_of({file_with("a.txt", {"one", "two"})});
+    // Large enough to be written in several pieces.
+    auto project = project_of({file_with("a.txt", {"one", "two"}),
+                               file_with("b.txt", numbered(30000, "一行のテキスト line "))});
     project->set_project_name("Demo");
     manager.set_save_target(dir / "out");
     manager.save_to_file();
@@ -222,6 +224,9 @@ TEST_F(ManagerTest, SaveWritesCacheAndStatisticsAndLoadReadsThemBack) {
     manager.save_to_file();
     EXPECT_EQ(read_text_file(dir / "out" / "cache" / "ProjectStatistics.json"),
               "{\n    \"total_line\": 2,\n    \"line\": 1,\n    \"project_name\": \"Demo\"\n}");
+    const auto cache_text = read_text_file(dir / "out" / "cache" / "LiraneCacheData.json");
+    EXPECT_GT(cache_text.size(), 2 * CacheManager::CACHE_WRITE_PIECE_BYTES);
+    EXPECT_EQ(cache_text, project->to_json());
 
     manager.load_from_project(nullptr);
     manager.load_from_file(dir / "elsewhere");

@@ -115,3 +115,69 @@ TEST(CacheReader, OldListFormatIsMigrated) {
     EXPECT_EQ(files[1]->storage_path(), "y/z.srt");
     EXPECT_EQ(files[1]->file_project_type(), "Vtt");
 }
+
+// The fast path reads the written form straight into records. Whatever it accepts must give
+// exactly what the general parser with the lenient rules gives, and whatever that parser
+// refuses the fast path must refuse too.
+TEST(CacheReader, FastPathAgreesWithTheGeneralParser) {
+    const auto written = sample_project()->to_json();
+    const auto item = [](const std::string& members) {
+        return R"({"project_type": "Txt", "files": {"a.txt": {"storage_path": "a.txt",
+            "file_project_type": "Txt", "items": [{)" +
+               members + "}]}}}";
+    };
+    std::string deep_extra = "1";
+    for (int i = 0; i < 300; ++i) {
+        deep_extra = "[" + deep_extra + "]";
+    }
+    struct Case {
+        std::string name;
+        std::string text;
+        bool fast; // the fast path is expected to take it
+    };
+    const Case cases[] = {
+        {"written form", written, true},
+        {"indented", Json::parse(written).dump(4), true},
+        {"escapes",
+         item(
+             R"("text_index": 1, "source_text": "q\" b\\ s\/ \b\f\n\r\t \u00e9\u4e2d\u0000 \ud83d\ude00")"),
+         true},
+        {"members in another order, nested extra",
+         item(R"("extra": {"a": [1, {"b": null}], "c": "\u00e9"}, "source_text": "x",
+                 "lang_code": ["ja", 1, []], "text_index": -3)"),
+         true},
+        {"exponent", item(R"("text_index": 2, "lang_code": ["en", 9.7e-1, ["fr", "de"]])"), true},
+        {"same file twice",
+         R"({"files": {"a": {"storage_path": "a", "items": [{"text_index": 1}]},
+                       "a": {"storage_path": "a", "items": [{"text_index": 2}]}}})",
+         true},
+        {"fraction where an integer belongs", item(R"("text_index": 1.0)"), false},
+        {"text where a number belongs", item(R"("translation_status": "1")"), false},
+        {"unknown member", item(R"("text_index": 1, "speaker": "A")"), false},
+        {"extra nested deeper than the fast path follows",
+         item(R"("text_index": 1, "extra": {"deep": )" + deep_extra + "}"), false},
+        {"lone surrogate", item(R"("source_text": "\ud800x")"), false},
+        {"control character", item("\"source_text\": \"a\tb\""), false},
+        {"invalid UTF-8", item("\"source_text\": \"\xff\""), false},
+        {"leading zero", item(R"("text_index": 01)"), false},
+        {"unknown escape", item(R"("source_text": "\q")"), false},
+        {"trailing text", written + " x", false},
+        {"cut short", written.substr(0, written.size() / 2), false},
+        {"empty", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto fast = read_written_form(c.text);
+        EXPECT_EQ(fast != nullptr, c.fast);
+        try {
+            const auto general = project_from_json(parse_json(c.text, "cache.json"), "cache.json");
+            if (fast) {
+                EXPECT_EQ(fast->to_dict(true), general->to_dict(true));
+            }
+            EXPECT_EQ(read_cache_text(c.text, "cache.json")->to_dict(true), general->to_dict(true));
+        } catch (const std::exception& e) {
+            EXPECT_EQ(fast, nullptr) << "the general parser refuses it: " << e.what();
+            EXPECT_THROW(read_cache_text(c.text, "cache.json"), CacheFormatError);
+        }
+    }
+}

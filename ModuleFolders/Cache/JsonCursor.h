@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lirane {
+
+// A forward-only reader over a JSON text that the caller walks by the shape it expects,
+// building its own records straight from the text: no document tree and no second copy of
+// every string. It accepts strict JSON only (the text must be valid UTF-8; the caller checks
+// that once up front), and throws JsonCursor::Unexpected at anything it does not accept,
+// including valid JSON of another shape than the caller asked for: the caller then falls back
+// to a general parser, which also reports where a broken text goes wrong.
+class JsonCursor {
+public:
+    struct Unexpected {};
+    static constexpr int MAX_RAW_DEPTH = 256;
+
+    explicit JsonCursor(std::string_view text)
+        : at_(text.data()), end_(text.data() + text.size()) {}
+
+    // Skips white space; true (and consumed) when the next character is `c`.
+    bool consume(char c);
+    // Skips white space and requires `c`.
+    void expect(char c);
+    // Skips white space; true (and consumed) when the next value is null.
+    bool consume_null();
+    // True when only white space is left.
+    bool at_end();
+
+    // Calls member(key) for every member of an object; member must read the value.
+    template <class Member>
+    void for_each_member(Member&& member) {
+        expect('{');
+        if (consume('}')) {
+            return;
+        }
+        do {
+            const auto key = read_key();
+            expect(':');
+            member(key);
+        } while (consume(','));
+        expect('}');
+    }
+    // Calls element() for every element of an array; element must read the value.
+    template <class Element>
+    void for_each_element(Element&& element) {
+        expect('[');
+        if (consume(']')) {
+            return;
+        }
+        do {
+            element();
+        } while (consume(','));
+        expect(']');
+    }
+
+    // A string value, unescaped.
+    std::string read_string();
+    // An integer value that fits 64 bits (not written with a fraction or exponent).
+    std::int64_t read_integer();
+    // Any number.
+    double read_number();
+    // The text of the next value of any kind, skipped without being interpreted beyond
+    // finding its end. Values nested deeper than MAX_RAW_DEPTH are not expected.
+    std::string_view read_raw_value();
+
+private:
+    void skip_space();
+    // An object key; keys with escapes are not expected.
+    std::string_view read_key();
+    // Moves past a number and returns its text, checked against JSON's number grammar.
+    std::string_view scan_number(bool& is_integer);
+    void skip_string();
+
+    const char* at_;
+    const char* end_;
+    int raw_depth_ = 0; // nesting inside read_raw_value, bounded so a hostile file cannot
+                        // exhaust the stack
+};
+
+} // namespace lirane
