@@ -87,6 +87,41 @@ std::string read_text_file(const std::filesystem::path& path) {
     return content;
 }
 
+FileBytes read_file_bytes(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        fail("open", path, errno);
+    }
+    FileBytes bytes;
+    try {
+        struct stat status {};
+        if (::fstat(fd, &status) != 0) {
+            fail("read", path, errno);
+        }
+        const auto capacity = static_cast<std::size_t>(status.st_size);
+        bytes.data = std::make_unique_for_overwrite<char[]>(capacity);
+        // A file cut short meanwhile simply yields fewer bytes.
+        while (bytes.size < capacity) {
+            const auto got = ::read(fd, bytes.data.get() + bytes.size, capacity - bytes.size);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got < 0) {
+                fail("read", path, errno);
+            }
+            if (got == 0) {
+                break;
+            }
+            bytes.size += static_cast<std::size_t>(got);
+        }
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+    return bytes;
+}
+
 // The disk starts on written parts while later ones are still being produced, so the final
 // flush only waits for the tail instead of the whole file.
 constexpr off_t WRITEBACK_STEP = 4 << 20;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -10,6 +11,15 @@ namespace lirane {
 // Whole-file reads and writes. Failures throw std::runtime_error naming the file and the
 // system's reason.
 std::string read_text_file(const std::filesystem::path& path);
+
+// A whole file in a buffer that is not cleared before it is filled (a std::string would write
+// every byte twice): for large files that are parsed once.
+struct FileBytes {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+    std::string_view text() const { return {data.get(), size}; }
+};
+FileBytes read_file_bytes(const std::filesystem::path& path);
 
 inline constexpr std::filesystem::perms DEFAULT_FILE_PERMISSIONS =
     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |

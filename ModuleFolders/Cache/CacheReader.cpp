@@ -1,12 +1,14 @@
 #include "ModuleFolders/Cache/CacheReader.h"
 
-#include "Base/MappedFile.h"
+#include "Base/TextFile.h"
 #include "ModuleFolders/Cache/CacheMigration.h"
 #include "ModuleFolders/Cache/JsonCursor.h"
 
 #include <simdjson.h>
 
-#include <optional>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace lirane {
 
@@ -212,13 +214,22 @@ CacheProjectPtr read_cache_text(std::string_view text, const std::string& source
 }
 
 CacheProjectPtr read_cache_file(const std::filesystem::path& path) {
-    std::optional<MappedFile> file;
-    try {
-        file.emplace(path);
-    } catch (const std::runtime_error& e) {
-        throw CacheFormatError(e.what());
+    CacheProjectPtr project;
+    {
+        FileBytes file;
+        try {
+            file = read_file_bytes(path);
+        } catch (const std::runtime_error& e) {
+            throw CacheFormatError(e.what());
+        }
+        project = read_cache_text(file.text(), path.string());
     }
-    return read_cache_text(file->text(), path.string());
+#ifdef __GLIBC__
+    // The file's text is free now; hand it back to the system instead of keeping it in the
+    // heap for the rest of the process's life.
+    malloc_trim(0);
+#endif
+    return project;
 }
 
 } // namespace lirane

@@ -1,5 +1,4 @@
 #include "Base/TextFile.h"
-#include "Base/MappedFile.h"
 
 #include "TempDir.h"
 
@@ -54,14 +53,14 @@ TEST(AtomicFileWriter, AbandonedWriteKeepsTheOldFileAndLeavesNothingBehind) {
     EXPECT_THROW(AtomicFileWriter(dir / "missing" / "data.json"), std::runtime_error);
 }
 
-TEST(MappedFile, MapsTheWholeFileAndNamesAMissingOne) {
+TEST(ReadFileBytes, ReadsTheWholeFileAndNamesAMissingOne) {
     test::TempDir dir;
     write_file_atomically(dir / "a.txt", "contents");
     write_file_atomically(dir / "empty.txt", "");
-    EXPECT_EQ(MappedFile(dir / "a.txt").text(), "contents");
-    EXPECT_EQ(MappedFile(dir / "empty.txt").text(), "");
+    EXPECT_EQ(read_file_bytes(dir / "a.txt").text(), "contents");
+    EXPECT_EQ(read_file_bytes(dir / "empty.txt").text(), "");
     try {
-        MappedFile missing(dir / "missing.txt");
+        read_file_bytes(dir / "missing.txt");
         ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("missing.txt"), std::string::npos) << e.what();
