@@ -3,7 +3,6 @@
 #include "Base/Base.h"
 #include "Base/ConfigKeys.h"
 #include "Base/Console.h"
-#include "Base/CredentialStore.h"
 #include "Base/EventLoop.h"
 #include "Base/PluginManager.h"
 #include "Base/Tokenizer.h"
@@ -12,8 +11,8 @@
 #include "ModuleFolders/FileReader/FileReader.h"
 #include "ModuleFolders/TaskExecutor/TaskExecutor.h"
 #include "cli/CliCommand.h"
-#include "cli/CommandOptions.h"
 #include "cli/ProgressLine.h"
+#include "cli/SettingsOptions.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -133,22 +132,12 @@ int run_task_command(TaskType mode, const std::vector<std::string>& arguments) {
             rest.push_back(argument);
         }
     }
-    CommandOptions options;
-    try {
-        options = CommandOptions::parse(
-            rest, {"--config", "--input", "--output", "--type", "--platform", "--cache"});
-        if (!options.positional.empty()) {
-            throw UsageError("unexpected argument '" + options.positional.front() + "'");
-        }
-    } catch (const UsageError& e) {
-        Base::error(Console::escape(e.what()));
+    const auto options =
+        parse_settings_options(rest, {"--input", "--output", "--type", "--platform", "--cache"});
+    if (!options) {
         return EXIT_USAGE;
     }
-    if (const auto file = options.value("--config")) {
-        Base::set_config_store(
-            std::make_shared<ConfigStore>(user_path(*file), make_system_credential_store()));
-    }
-    store_options(options, mode);
+    store_options(*options, mode);
     const auto config = Base::load_config();
 
     // The long-lived components, in the order the window builds them.

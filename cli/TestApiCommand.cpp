@@ -3,12 +3,11 @@
 #include "Base/Base.h"
 #include "Base/ConfigKeys.h"
 #include "Base/Console.h"
-#include "Base/CredentialStore.h"
 #include "Base/EventLoop.h"
 #include "ModuleFolders/Platforms/PlatformPreset.h"
 #include "ModuleFolders/SimpleExecutor/SimpleExecutor.h"
 #include "cli/CliCommand.h"
-#include "cli/CommandOptions.h"
+#include "cli/SettingsOptions.h"
 
 #include <fmt/format.h>
 
@@ -31,23 +30,13 @@ Json platform_entry(const Json& config, const std::string& tag) {
 }
 
 int run_test_api(const std::vector<std::string>& arguments) {
-    CommandOptions options;
-    try {
-        options = CommandOptions::parse(arguments, {"--config", "--platform"});
-        if (!options.positional.empty()) {
-            throw UsageError("unexpected argument '" + options.positional.front() + "'");
-        }
-    } catch (const UsageError& e) {
-        Base::error(Console::escape(e.what()));
+    const auto options = parse_settings_options(arguments, {"--platform"});
+    if (!options) {
         return EXIT_USAGE;
-    }
-    if (const auto file = options.value("--config")) {
-        Base::set_config_store(
-            std::make_shared<ConfigStore>(user_path(*file), make_system_credential_store()));
     }
     const auto config = Base::load_config();
     std::string tag;
-    if (const auto platform = options.value("--platform")) {
+    if (const auto platform = options->value("--platform")) {
         tag = *platform;
     } else if (const auto chosen =
                    config_value(config, config_key::API_SETTINGS).value("translate", Json());

@@ -212,8 +212,9 @@ TEST_F(ProjectWorkflowTest, LoadTranslateStopContinueEditAndExport) {
     ASSERT_NE(tab, nullptr);
     FileTableModel* model = tab->table_page()->table_model();
     for (int row = 0; row < model->rowCount(); ++row) {
-        if (!model->cell_text(row, FileTableModel::SOURCE).isEmpty())
+        if (!model->cell_text(row, FileTableModel::SOURCE).isEmpty()) {
             EXPECT_TRUE(model->cell_text(row, FileTableModel::TRANSLATION).startsWith("[tr]"));
+        }
     }
     const std::string translated = ss(model->cell_text(0, FileTableModel::TRANSLATION));
     EXPECT_TRUE(translated.starts_with("[tr]"));
