@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace lirane::ui {
 
@@ -12,15 +13,17 @@ int count_live_threads(const std::string& prefix) {
     fs::directory_iterator tasks("/proc/self/task", ec);
     if (ec)
         return 0;
-    int count = 0;
+    // Distinct names: a thread a worker starts (the network library's name resolver, for
+    // one) inherits the worker's name and is not another worker.
+    std::set<std::string> names;
     for (const auto& task : tasks) {
         std::ifstream comm(task.path() / "comm");
         std::string name;
         // A thread that ended since the listing has no comm any more and is not counted.
         if (std::getline(comm, name) && name.starts_with(prefix))
-            ++count;
+            names.insert(std::move(name));
     }
-    return count;
+    return static_cast<int>(names.size());
 }
 
 } // namespace lirane::ui

@@ -122,20 +122,26 @@ TEST_F(MonitoringPageTest, AfterTheTaskTheRingReturnsAndTheFiguresStay) {
     EXPECT_EQ(figure(page.stability_card()), "100.00 %");
 }
 
-TEST(LiveThreads, CountsTheThreadsByTheirNamePrefix) {
+TEST(LiveThreads, CountsTheDistinctThreadNamesWithThePrefix) {
     const int before = count_live_threads("translator");
     std::atomic<bool> release{false};
-    std::atomic<int> named{0};
+    std::atomic<int> running{0};
+    auto wait_for_release = [&] {
+        ++running;
+        while (!release)
+            std::this_thread::yield();
+    };
     std::vector<std::thread> workers;
     for (int i = 0; i < 2; ++i) {
         workers.emplace_back([&, i] {
             pthread_setname_np(pthread_self(), ("translator-" + std::to_string(i)).c_str());
-            ++named;
-            while (!release)
-                std::this_thread::yield();
+            // A helper thread of the worker (as a name resolver would be) inherits its name.
+            std::thread helper(wait_for_release);
+            wait_for_release();
+            helper.join();
         });
     }
-    while (named < 2)
+    while (running < 4)
         std::this_thread::yield();
     EXPECT_EQ(count_live_threads("translator"), before + 2);
     EXPECT_EQ(count_live_threads("no-such-thread-"), 0);
