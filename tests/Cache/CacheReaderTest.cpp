@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace lirane;
 
 namespace {
@@ -180,4 +182,42 @@ TEST(CacheReader, FastPathAgreesWithTheGeneralParser) {
             EXPECT_THROW(read_cache_text(c.text, "cache.json"), CacheFormatError);
         }
     }
+}
+
+// Damaged copies of a written file: the fast path must never read out of bounds, and must
+// either give what the general parser gives or leave the text to it.
+TEST(CacheReader, FastPathOnDamagedTextsAgreesOrStepsAside) {
+    const auto written = sample_project()->to_json();
+    const std::string replacements = "\"\\{}[],:0-e.un \x80\xffx9";
+    std::mt19937 random(11);
+    int taken = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = written;
+        for (int change = 1 + static_cast<int>(random() % 3); change > 0; --change) {
+            const auto at = random() % text.size();
+            switch (random() % 3) {
+            case 0:
+                text[at] = replacements[random() % replacements.size()];
+                break;
+            case 1:
+                text.erase(at, 1);
+                break;
+            default:
+                text.resize(at + 1);
+            }
+        }
+        const auto fast = read_written_form(text);
+        if (!fast) {
+            continue;
+        }
+        ++taken;
+        try {
+            const auto general = project_from_json(parse_json(text, "cache.json"), "cache.json");
+            ASSERT_EQ(fast->to_dict(true), general->to_dict(true)) << text;
+        } catch (const std::exception& e) {
+            FAIL() << "the fast path took a text the general parser refuses (" << e.what()
+                   << "): " << text;
+        }
+    }
+    EXPECT_GT(taken, 0) << "some damage (inside a text, say) leaves valid JSON";
 }
