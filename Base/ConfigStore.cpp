@@ -1,12 +1,14 @@
 #include "Base/ConfigStore.h"
 
 #include "Base/Base.h"
+#include "Base/ConfigKeys.h"
 #include "Base/Console.h"
 #include "Base/TextFile.h"
 
 #include <array>
 #include <fmt/format.h>
 #include <mutex>
+#include <sys/stat.h>
 
 namespace lirane {
 
@@ -98,42 +100,80 @@ void ConfigStore::report_broken_once(const std::string& message) {
                 "file is fixed or removed");
 }
 
-Json ConfigStore::load_config() {
-    std::lock_guard lock(config_lock());
-    auto content = read_file();
-    if (content.state == FileState::Missing) {
-        Base::warning("配置文件不存在 ...");
+ConfigStore::FileStamp ConfigStore::stamp() const {
+    struct stat st {};
+    if (::stat(file_.c_str(), &st) != 0) {
+        return {};
     }
-    return with_secrets_restored(std::move(content.config), true);
+    return {true, static_cast<unsigned long long>(st.st_ino), static_cast<long long>(st.st_size),
+            static_cast<long long>(st.st_mtim.tv_sec) * 1'000'000'000LL + st.st_mtim.tv_nsec};
 }
 
-Json ConfigStore::save_config(const Json& new_config) {
-    std::lock_guard lock(config_lock());
-    const auto content = read_file();
-    const auto current = with_secrets_restored(content.config, false);
+void ConfigStore::refresh() {
+    const auto now = stamp();
+    if (loaded_ && now == stamp_) {
+        return;
+    }
+    loaded_ = true;
+    stamp_ = now;
+    content_ = read_file();
+    restored_ = with_secrets_restored(content_.config, true);
+    // A key written into the file by hand leaves it at once, not at some later save.
+    if (content_.state == FileState::Valid && holds_plain_secret(content_.config)) {
+        write(restored_, restored_);
+    }
+}
 
-    Json merged = current;
-    for (const auto& [key, value] : new_config.items()) {
-        merged[key] = value;
-    }
-    if (content.state == FileState::Broken) {
-        return merged;
-    }
-    // A file that still holds a key in plain text is rewritten even when nothing else
-    // changed, so the key leaves the file at the first save.
-    if (merged == current && !holds_plain_secret(content.config)) {
-        return merged;
-    }
+bool ConfigStore::write(const Json& config, const Json& previous) {
     try {
-        const auto file_form = with_secrets_moved_out(merged, current);
+        auto file_form = with_secrets_moved_out(config, previous);
         if (file_.has_parent_path()) {
             fs::create_directories(file_.parent_path());
         }
         write_file_atomically(file_, dump_json(file_form));
+        content_ = {FileState::Valid, std::move(file_form)};
+        restored_ = config;
+        stamp_ = stamp();
+        return true;
     } catch (const std::exception& e) {
         Base::error(fmt::format("Could not save the settings to {}: {}",
                                 Console::escape(file_.string()), Console::escape(e.what())));
+        return false;
     }
+}
+
+Json ConfigStore::load_config() {
+    std::lock_guard lock(config_lock());
+    // A reader is told once that the file is missing, when it finds it so; a save never warns.
+    const bool unseen = !loaded_ || stamp() != stamp_;
+    refresh();
+    if (unseen && content_.state == FileState::Missing) {
+        Base::warning("配置文件不存在 ...");
+    }
+    return restored_;
+}
+
+Json ConfigStore::settings() {
+    return fill_config(load_config(), config_defaults());
+}
+
+Json ConfigStore::save_config(const Json& new_config) {
+    std::lock_guard lock(config_lock());
+    refresh();
+    Json merged = restored_;
+    for (const auto& [key, value] : new_config.items()) {
+        merged[key] = value;
+    }
+    if (content_.state == FileState::Broken) {
+        return merged;
+    }
+    // A file that still holds a key in plain text (the credential store refused it at load)
+    // is rewritten even when nothing else changed, so the key leaves at the first save.
+    if (merged == restored_ && !holds_plain_secret(content_.config)) {
+        return merged;
+    }
+    const Json previous = restored_;
+    write(merged, previous);
     return merged;
 }
 

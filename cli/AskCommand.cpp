@@ -34,8 +34,7 @@ int run_ask(const std::vector<std::string>& arguments) {
     // fields, from the first key of the platform.
     Json request;
     try {
-        TaskConfig config;
-        config.initialize();
+        TaskConfig config(Base::load_config());
         config.prepare_platform(tag);
         request = config.platform_configuration_of(tag);
     } catch (const std::exception& e) {

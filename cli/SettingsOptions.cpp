@@ -5,6 +5,8 @@
 #include "Base/CredentialStore.h"
 #include "cli/CliCommand.h"
 
+#include <algorithm>
+
 namespace lirane::cli {
 
 std::optional<CommandOptions> parse_settings_options(const std::vector<std::string>& arguments,
@@ -25,6 +27,27 @@ std::optional<CommandOptions> parse_settings_options(const std::vector<std::stri
             std::make_shared<ConfigStore>(user_path(*file), make_system_credential_store()));
     }
     return options;
+}
+
+bool take_flag(std::vector<std::string>& arguments, const std::string& flag) {
+    const auto found = std::remove(arguments.begin(), arguments.end(), flag);
+    const bool present = found != arguments.end();
+    arguments.erase(found, arguments.end());
+    return present;
+}
+
+Json RunSettings::current() const {
+    Json settings = Base::load_config();
+    for (const auto& [key, value] : overlay_.items()) {
+        settings[key] = value;
+    }
+    return settings;
+}
+
+void RunSettings::save() const {
+    if (!overlay_.empty()) {
+        Base::save_config(overlay_);
+    }
 }
 
 } // namespace lirane::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Json.h"
 #include "cli/CommandOptions.h"
 
 #include <optional>
@@ -13,5 +14,22 @@ namespace lirane::cli {
 // "--config FILE", when given, makes that file the settings of this run.
 std::optional<CommandOptions> parse_settings_options(const std::vector<std::string>& arguments,
                                                      std::vector<std::string> known);
+
+// Removes a flag (an option without a value) from the arguments; whether it was there.
+bool take_flag(std::vector<std::string>& arguments, const std::string& flag);
+
+// The settings of one run: the stored ones with the command line's values laid over them.
+// The settings file changes only when the user asks for it with --save.
+class RunSettings {
+public:
+    void set(const char* key, Json value) { overlay_[key] = std::move(value); }
+    // The stored settings as they are now, with this run's values over them.
+    Json current() const;
+    // Writes this run's values into the settings file.
+    void save() const;
+
+private:
+    Json overlay_ = Json::object();
+};
 
 } // namespace lirane::cli

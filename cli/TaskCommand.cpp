@@ -1,14 +1,15 @@
-// lirane-cli translate / polish: runs a whole task headless, through the same TASK_START road
+// lirane-cli translate / polish: runs a whole task headless through the same project session
 // as the window, with a live progress line; Ctrl-C stops it cleanly with the cache saved.
 #include "Base/Base.h"
 #include "Base/ConfigKeys.h"
 #include "Base/Console.h"
 #include "Base/EventLoop.h"
-#include "Base/PluginManager.h"
 #include "Base/Tokenizer.h"
 #include "ModuleFolders/Cache/CacheManager.h"
 #include "ModuleFolders/FileOutputer/FileOutputer.h"
 #include "ModuleFolders/FileReader/FileReader.h"
+#include "ModuleFolders/PluginHost/PluginManager.h"
+#include "ModuleFolders/ProjectSession/ProjectSession.h"
 #include "ModuleFolders/TaskExecutor/TaskExecutor.h"
 #include "cli/CliCommand.h"
 #include "cli/ProgressLine.h"
@@ -49,102 +50,86 @@ void on_interrupt(int) {
     interrupted = true;
 }
 
-// The output folder a task of these settings will use (derived beside the input when
-// auto_set_output_path is on, as the task itself derives it).
-std::filesystem::path output_folder_of(const Json& config, TaskType mode) {
-    if (config_value(config, config_key::AUTO_SET_OUTPUT_PATH).get<bool>()) {
-        const auto input = std::filesystem::absolute(
-            config_value(config, config_key::LABEL_INPUT_PATH).get<std::string>());
-        return input.lexically_normal().parent_path() /
-               (mode == TaskType::POLISH ? "PolishingOutput" : "LiraneOutput");
-    }
-    return config_value(config, mode == TaskType::POLISH ? config_key::POLISHING_OUTPUT_PATH
-                                                         : config_key::LABEL_OUTPUT_PATH)
-        .get<std::string>();
-}
-
-// Applies the command line to the settings, as the window's pages would store them.
-void store_options(const CommandOptions& options, TaskType mode) {
-    auto config = Base::load_config();
+// This run's values from the command line, laid over the stored settings.
+RunSettings run_settings_of(const CommandOptions& options, TaskType mode) {
+    RunSettings settings;
     if (const auto input = options.value("--input")) {
-        config[config_key::LABEL_INPUT_PATH] = user_path(*input).string();
+        settings.set(config_key::LABEL_INPUT_PATH, user_path(*input).string());
     }
     if (const auto output = options.value("--output")) {
-        config[config_key::AUTO_SET_OUTPUT_PATH] = false;
-        config[mode == TaskType::POLISH ? config_key::POLISHING_OUTPUT_PATH
-                                        : config_key::LABEL_OUTPUT_PATH] =
-            user_path(*output).string();
-    }
-    if (const auto cache = options.value("--cache")) {
-        config[config_key::LABEL_OUTPUT_PATH] = user_path(*cache).string();
+        const auto stored = Base::load_config();
+        settings.set(config_key::AUTO_SET_OUTPUT_PATH, false);
+        // The other task's folder stays where the stored settings (or the input) put it.
+        const auto paths =
+            project_paths_for(setting_value(stored, config_key::LABEL_INPUT_PATH), stored);
+        settings.set(config_key::LABEL_OUTPUT_PATH, paths.translation_output.string());
+        settings.set(config_key::POLISHING_OUTPUT_PATH, paths.polishing_output.string());
+        settings.set(mode == TaskType::POLISH ? config_key::POLISHING_OUTPUT_PATH
+                                              : config_key::LABEL_OUTPUT_PATH,
+                     user_path(*output).string());
     }
     if (const auto type = options.value("--type")) {
-        config[config_key::TRANSLATION_PROJECT] = *type;
+        settings.set(config_key::TRANSLATION_PROJECT, *type);
     }
     if (const auto platform = options.value("--platform")) {
-        auto settings = config_value(config, config_key::API_SETTINGS);
-        settings[mode == TaskType::POLISH ? "polish" : "translate"] = *platform;
-        config[config_key::API_SETTINGS] = settings;
+        auto chosen = setting_value(Base::load_config(), config_key::API_SETTINGS);
+        chosen[mode == TaskType::POLISH ? "polish" : "translate"] = *platform;
+        settings.set(config_key::API_SETTINGS, chosen);
     }
-    Base::save_config(config);
+    return settings;
 }
 
-// The project the task works on: the saved cache when continuing (or polishing), else the
-// input read afresh. Null, after an error line, when there is nothing to work on.
-CacheProjectPtr load_project(const Json& config, TaskType mode, bool continuing,
-                             CacheManager& cache_manager) {
+// Opens the project the task works on: for polishing, the one of --project or the saved
+// translation of the input; when continuing, the input's saved project; else the input read
+// afresh. Throws when there is nothing to work on.
+void open_project(ProjectSession& session, const CommandOptions& options, TaskType mode,
+                  bool continuing) {
+    const Json settings = session.settings();
+    const auto input = setting_value(settings, config_key::LABEL_INPUT_PATH);
+    const auto type = setting_value(settings, config_key::TRANSLATION_PROJECT);
+    if (const auto project = options.value("--project")) {
+        session.open_folder(user_path(*project));
+        return;
+    }
     if (continuing || mode == TaskType::POLISH) {
-        const std::filesystem::path cache_folder =
-            config_value(config, config_key::LABEL_OUTPUT_PATH).get<std::string>();
-        const auto translation_output = mode == TaskType::POLISH
-                                            ? cache_folder
-                                            : output_folder_of(config, TaskType::TRANSLATION);
-        cache_manager.load_from_file(translation_output);
-        if (auto project = cache_manager.project()) {
-            return project;
-        }
-        if (mode == TaskType::POLISH && !continuing) {
-            Base::info("No translation cache in " + Console::escape(translation_output.string()) +
-                       "; polishing the input as read");
-        } else {
-            Base::warning("No saved cache in " + Console::escape(translation_output.string()) +
-                          "; starting afresh");
+        try {
+            session.open_saved(input);
+            return;
+        } catch (const ProjectOpenError& e) {
+            if (mode == TaskType::POLISH && !continuing) {
+                Base::info(Console::escape(e.what()) + "; polishing the input as read");
+            } else {
+                Base::warning(Console::escape(e.what()) + "; starting afresh");
+            }
         }
     }
-    const FileReader file_reader;
-    auto project = file_reader.read_files(
-        config_value(config, config_key::TRANSLATION_PROJECT).get<std::string>(),
-        config_value(config, config_key::LABEL_INPUT_PATH).get<std::string>(),
-        config_value(config, config_key::LABEL_INPUT_EXCLUDE_RULE).get<std::string>());
-    if (project && project->count_items() > 0) {
-        cache_manager.load_from_project(project);
-    }
-    return project;
+    session.open_input(type, input);
 }
 
-int run_task_command(TaskType mode, const std::vector<std::string>& arguments) {
-    std::vector<std::string> rest;
-    bool continuing = false;
-    for (const auto& argument : arguments) {
-        if (argument == "--continue") {
-            continuing = true;
-        } else {
-            rest.push_back(argument);
-        }
+int run_task_command(TaskType mode, std::vector<std::string> arguments) {
+    const bool continuing = take_flag(arguments, "--continue");
+    const bool save = take_flag(arguments, "--save");
+    std::vector<std::string> known = {"--input", "--output", "--type", "--platform"};
+    if (mode == TaskType::POLISH) {
+        known.push_back("--project");
     }
-    const auto options =
-        parse_settings_options(rest, {"--input", "--output", "--type", "--platform", "--cache"});
+    const auto options = parse_settings_options(arguments, known);
     if (!options) {
         return EXIT_USAGE;
     }
-    store_options(*options, mode);
-    const auto config = Base::load_config();
+    const auto run_settings = run_settings_of(*options, mode);
+    if (save) {
+        run_settings.save();
+    }
 
     // The long-lived components, in the order the window builds them.
     PluginManager plugin_manager;
     CacheManager cache_manager;
+    FileReader file_reader;
     FileOutputer file_outputer;
     TaskExecutor task_executor(plugin_manager, cache_manager, file_outputer, task_timings());
+    ProjectSession session([&run_settings] { return run_settings.current(); }, cache_manager,
+                           file_reader, task_executor);
 
     // The first round's chunking counts tokens: the tokenizer loads on another core while the
     // project is read, instead of after it. A failure shows when the chunking needs it.
@@ -154,15 +139,10 @@ int run_task_command(TaskType mode, const std::vector<std::string>& arguments) {
         } catch (const std::exception&) {
         }
     });
-    CacheProjectPtr project;
     try {
-        project = load_project(config, mode, continuing, cache_manager);
+        open_project(session, *options, mode, continuing);
     } catch (const std::exception& e) {
         Base::error("Could not start: " + Console::escape(e.what()));
-        return EXIT_NOT_STARTED;
-    }
-    if (!project || project->count_items() == 0) {
-        Base::error("Could not start: the input holds nothing to work on");
         return EXIT_NOT_STARTED;
     }
 
@@ -195,9 +175,9 @@ int run_task_command(TaskType mode, const std::vector<std::string>& arguments) {
     });
 
     Base::work_status.store(Status::IDLE);
-    bus.emit(Event::TASK_START,
-             {{"continue_status", continuing}, {"current_mode", static_cast<int>(mode)}});
-    loop.run();
+    if (session.start_task(mode, continuing)) {
+        loop.run();
+    }
     task_executor.wait_for_task();
     interrupt_watcher.request_stop();
     std::signal(SIGINT, SIG_DFL);
@@ -207,10 +187,7 @@ int run_task_command(TaskType mode, const std::vector<std::string>& arguments) {
     const auto current = cache_manager.project();
     if (current && current->stats_data()) {
         try {
-            cache_manager.set_save_target(
-                config_value(Base::load_config(), config_key::LABEL_OUTPUT_PATH)
-                    .get<std::string>());
-            cache_manager.save_to_file();
+            session.save_cache();
         } catch (const std::exception& e) {
             Base::error("Could not save the project cache: " + Console::escape(e.what()));
         }
@@ -237,8 +214,9 @@ int run_task_command(TaskType mode, const std::vector<std::string>& arguments) {
 const CliCommandRegistration translate_command{{
     "translate",
     "translate [--config FILE] [--input PATH] [--output PATH] [--type TYPE] [--platform TAG] "
-    "[--continue]",
-    "translate a project; exit status 0 when every line is translated, 2 stopped, 3 round limit "
+    "[--continue] [--save]",
+    "translate a project (--continue: its saved one); options apply to this run only unless "
+    "--save stores them; exit status 0 when every line is translated, 2 stopped, 3 round limit "
     "reached, 4 could not start",
     [](const std::vector<std::string>& arguments) {
         return run_task_command(TaskType::TRANSLATION, arguments);
@@ -247,9 +225,10 @@ const CliCommandRegistration translate_command{{
 
 const CliCommandRegistration polish_command{{
     "polish",
-    "polish [--config FILE] [--input PATH] [--output PATH] [--cache FOLDER] [--platform TAG] "
-    "[--continue]",
-    "polish a translated project (its cache in --cache, else the translation output folder)",
+    "polish [--config FILE] [--project DIR] [--input PATH] [--output PATH] [--platform TAG] "
+    "[--continue] [--save]",
+    "polish the translated project of --project DIR (its output folder or its input folder; "
+    "default: the input's); options apply to this run only unless --save stores them",
     [](const std::vector<std::string>& arguments) {
         return run_task_command(TaskType::POLISH, arguments);
     },

@@ -4,9 +4,9 @@
 #include "Base/ConfigKeys.h"
 #include "Base/Console.h"
 #include "Base/EventLoop.h"
-#include "ModuleFolders/Platforms/PlatformPreset.h"
 #include "ModuleFolders/SimpleExecutor/SimpleExecutor.h"
 #include "cli/CliCommand.h"
+#include "cli/PlatformEntry.h"
 #include "cli/SettingsOptions.h"
 
 #include <fmt/format.h>
@@ -17,17 +17,6 @@ namespace {
 
 constexpr int EXIT_KEYS_FAILED = 1;
 constexpr int EXIT_NOT_STARTED = 4;
-
-// The stored entry of the platform, else the built-in one of the preset (a platform the
-// window has never listed yet); null when neither knows the tag.
-Json platform_entry(const Json& config, const std::string& tag) {
-    const auto platforms = config_value(config, config_key::PLATFORMS);
-    if (platforms.is_object() && platforms.contains(tag) && platforms[tag].is_object()) {
-        return platforms[tag];
-    }
-    const auto preset = PlatformPreset::preset_platforms(PlatformPreset::load_preset());
-    return preset.contains(tag) ? preset[tag] : Json();
-}
 
 int run_test_api(const std::vector<std::string>& arguments) {
     const auto options = parse_settings_options(arguments, {"--platform"});

@@ -1,19 +1,12 @@
 #pragma once
 
+#include "Base/LanguageStat.h"
 #include "ModuleFolders/Cache/CacheItem.h"
 #include "ModuleFolders/Cache/ChunkedOutput.h"
 
 #include <unordered_map>
 
 namespace lirane {
-
-// [code, count, average confidence] of the languages detected in a file.
-struct LanguageStat {
-    std::string code;
-    std::int64_t count = 0;
-    double confidence = 0.0;
-    bool operator==(const LanguageStat&) const = default;
-};
 
 // One source file of a project and its items in file order.
 class CacheFile : public RecordWithExtra {

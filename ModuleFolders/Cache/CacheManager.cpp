@@ -1,6 +1,5 @@
 #include "ModuleFolders/Cache/CacheManager.h"
 
-#include "Base/ConfigKeys.h"
 #include "Base/Console.h"
 #include "Base/Regex.h"
 #include "Base/StringUtil.h"
@@ -15,7 +14,6 @@ namespace fs = std::filesystem;
 
 CacheManager::CacheManager(std::chrono::milliseconds save_interval)
     : save_interval_(save_interval) {
-    subscribe(Event::TASK_START, [this](Event, const Json& payload) { on_task_start(payload); });
     subscribe(Event::APP_SHUT_DOWN, [this](Event, const Json&) {
         stop_savers();
         save_unsaved_edits();
@@ -325,22 +323,30 @@ Json CacheManager::get_all_source_items() const {
     return list;
 }
 
-void CacheManager::on_task_start(const Json& payload) {
-    const bool continuing = payload.value("continue_status", false);
+void CacheManager::begin_task(bool continuing, const fs::path& output_folder) {
     if (continuing && project()) {
-        const fs::path output =
-            config_value(load_config(), config_key::LABEL_OUTPUT_PATH).get<std::string>();
         std::error_code ec;
-        if (fs::is_directory(output, ec)) {
+        if (fs::is_directory(output_folder, ec)) {
             // The task continues from what is on disk, so the cache and the project agree.
-            set_save_target(output);
+            set_save_target(output_folder);
             save_to_file();
-            load_from_file(output);
+            load_from_file(output_folder);
         }
     }
+    std::vector<std::jthread> stopped;
+    {
+        std::lock_guard lock(state_mutex_);
+        if (stop_requested_) {
+            stopped.swap(savers_);
+        }
+    }
+    stopped.clear(); // joined outside the lock, which a stopping saver still takes
     std::lock_guard lock(state_mutex_);
     stop_requested_ = false;
-    savers_.emplace_back([this] { saver_loop(); });
+    // One saver serves every task until the manager is told to stop.
+    if (savers_.empty()) {
+        savers_.emplace_back([this] { saver_loop(); });
+    }
 }
 
 // Edits made in the window while no task runs would otherwise be lost when it closes. Only a

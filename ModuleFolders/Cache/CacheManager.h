@@ -54,6 +54,11 @@ public:
     void require_save_to_file(const std::filesystem::path& output_folder);
     void set_save_target(const std::filesystem::path& output_folder);
 
+    // Readies the current project for a task whose cache lives in `output_folder`: a
+    // continued task first saves the project there and reloads it, so the task and the cache
+    // on disk agree; then the background saver runs.
+    void begin_task(bool continuing, const std::filesystem::path& output_folder);
+
     std::size_t get_item_count() const;
     std::size_t get_item_count_by_status(TranslationStatus status) const;
 
@@ -73,7 +78,6 @@ public:
     Json get_all_source_items() const;
 
 private:
-    void on_task_start(const Json& payload);
     void stop_savers();
     void save_unsaved_edits();
     void saver_loop();

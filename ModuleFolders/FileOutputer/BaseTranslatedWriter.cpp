@@ -1,9 +1,8 @@
 #include "ModuleFolders/FileOutputer/BaseTranslatedWriter.h"
 
 #include "Base/Base.h"
-#include "Base/ConfigKeys.h"
+#include "Base/TextCodec.h"
 #include "ModuleFolders/FileOutputer/WriterUtil.h"
-#include "ModuleFolders/FileReader/TextCodec.h"
 
 #include <fmt/format.h>
 
@@ -39,12 +38,12 @@ BaseTranslatedWriter::pre_write_translated(const std::filesystem::path& output_p
                                            const CacheFile& file) {
     // The source encoding is only ever kept for outputs named with the translated suffix;
     // outputs that replace their source's name exactly are UTF-8, quietly.
-    if (output_path.filename().string().find("_translated") == std::string::npos) {
+    const auto& suffix = output_config().translated_config.name_suffix;
+    if (suffix.empty() || output_path.filename().string().find(suffix) == std::string::npos) {
         return PreWriteMetadata{"utf-8"};
     }
     const std::string source_encoding = file.encoding().empty() ? "utf-8" : file.encoding();
-    const bool keep =
-        config_value(*get_lirane_config(), config_key::KEEP_ORIGINAL_ENCODING) == true;
+    const bool keep = output_config().keep_original_encoding;
     const std::string chosen =
         keep && fits_encoding(file, source_encoding) ? source_encoding : "utf-8";
     Base::info(fmt::format("正在写入文件 {}, 使用编码: {} -> {}", output_path.string(),

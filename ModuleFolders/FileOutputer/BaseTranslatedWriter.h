@@ -12,7 +12,8 @@ public:
                                        const std::filesystem::path& source_path);
 
     // The encoding of the output: the source's when keep_original_encoding is on and every
-    // text fits in it, else UTF-8. Outputs whose name lacks "_translated" are always UTF-8.
+    // text fits in it, else UTF-8. Outputs whose name lacks the translated suffix (they
+    // replace their source's name exactly) are always UTF-8.
     virtual PreWriteMetadata pre_write_translated(const std::filesystem::path& output_path,
                                                   const CacheFile& file);
     virtual void on_write_translated(const std::filesystem::path& output_path,

@@ -27,6 +27,8 @@ struct OutputConfig {
     TranslationOutputConfig bilingual_config{false, "_bilingual", std::nullopt};
     std::optional<std::filesystem::path> input_root;
     BilingualOrder bilingual_order = BilingualOrder::TRANSLATION_FIRST;
+    // Write translated copies in their source's encoding when every text fits in it.
+    bool keep_original_encoding = false;
 };
 
 // The encoding a text output is written in.

@@ -100,7 +100,6 @@ void DirectoryWriter::write_translation_directory(
             }
         }
     }
-    release_lirane_config();
 }
 
 } // namespace lirane

@@ -10,13 +10,6 @@ namespace lirane {
 
 namespace {
 
-std::string setting(const Json& settings, const char* key, const char* fallback) {
-    if (settings.is_object() && settings.contains(key) && settings[key].is_string()) {
-        return settings[key].get<std::string>();
-    }
-    return fallback;
-}
-
 bool is_one_of(const std::string& type, std::initializer_list<const char*> types) {
     return std::any_of(types.begin(), types.end(), [&](const char* t) { return type == t; });
 }
@@ -36,13 +29,12 @@ void FileOutputer::register_writer(WriterFactory factory) {
 OutputConfig FileOutputer::output_config_for(const std::string& type,
                                              const std::filesystem::path& output_path,
                                              const std::filesystem::path& input_path,
-                                             const Json& settings) {
-    const std::string translated_suffix = setting(settings, "translated_suffix", "_translated");
-    const std::string bilingual_suffix = setting(settings, "bilingual_suffix", "_bilingual");
+                                             const OutputSettings& settings) {
     OutputConfig config;
-    config.bilingual_order = bilingual_order_from(setting(settings, "bilingual_order", ""));
+    config.bilingual_order = settings.bilingual_order;
+    config.keep_original_encoding = settings.keep_original_encoding;
     config.input_root = input_path;
-    config.translated_config = {true, translated_suffix, output_path};
+    config.translated_config = {true, settings.translated_suffix, output_path};
 
     // Formats with a bilingual output, and the folder it goes to.
     static const std::pair<const char*, const char*> bilingual_folders[] = {
@@ -53,14 +45,11 @@ OutputConfig FileOutputer::output_config_for(const std::string& type,
     };
     for (const auto& [bilingual_type, folder] : bilingual_folders) {
         if (type == bilingual_type) {
-            config.bilingual_config = {true, bilingual_suffix, output_path / folder};
+            config.bilingual_config = {true, settings.bilingual_suffix, output_path / folder};
         }
     }
     if (type == ProjectType::SRT) {
-        config.translated_config.name_suffix =
-            setting(settings, "translated_suffix", ".translated");
-        config.bilingual_config = {true, setting(settings, "bilingual_suffix", ".bilingual"),
-                                   output_path / "bilingual_srt"};
+        config.bilingual_config = {true, settings.bilingual_suffix, output_path / "bilingual_srt"};
     } else if (type == ProjectType::AUTO_TYPE) {
         config.input_root.reset();
     } else if (is_one_of(type, {ProjectType::RENPY, ProjectType::TRANS, ProjectType::TPP})) {
@@ -73,7 +62,7 @@ OutputConfig FileOutputer::output_config_for(const std::string& type,
 void FileOutputer::output_translated_content(const CacheProject& project,
                                              const std::filesystem::path& output_path,
                                              const std::filesystem::path& input_path,
-                                             const Json& settings) const {
+                                             const OutputSettings& settings) const {
     const std::string type = project.project_type();
     const auto factory = std::find_if(factories_.begin(), factories_.end(),
                                       [&](const auto& f) { return f.project_type == type; });

@@ -3,6 +3,7 @@
 #include "Base/Base.h"
 #include "ModuleFolders/Cache/CacheProject.h"
 #include "ModuleFolders/FileOutputer/BaseTranslationWriter.h"
+#include "ModuleFolders/FileOutputer/OutputSettings.h"
 
 #include <filesystem>
 #include <string>
@@ -25,18 +26,17 @@ public:
     const std::vector<WriterFactory>& writer_factories() const { return factories_; }
 
     // Writes every file of the project with the writer of the project's type (nothing when
-    // none is registered). `settings` holds "translated_suffix", "bilingual_suffix" and
-    // "bilingual_order". Writer errors go to the caller.
+    // none is registered). Writer errors go to the caller.
     void output_translated_content(const CacheProject& project,
                                    const std::filesystem::path& output_path,
                                    const std::filesystem::path& input_path,
-                                   const Json& settings) const;
+                                   const OutputSettings& settings) const;
 
     // The output settings of a project type under that output folder, input and settings.
     static OutputConfig output_config_for(const std::string& project_type,
                                           const std::filesystem::path& output_path,
                                           const std::filesystem::path& input_path,
-                                          const Json& settings);
+                                          const OutputSettings& settings);
 
 private:
     std::vector<WriterFactory> factories_;

@@ -1,25 +1,12 @@
 #include "ModuleFolders/FileOutputer/WriterUtil.h"
 
-#include "Base/Base.h"
+#include "Base/TextCodec.h"
 #include "Base/TextFile.h"
 #include "ModuleFolders/Cache/CacheTypes.h"
-#include "ModuleFolders/FileReader/TextCodec.h"
-
-#include <mutex>
 
 namespace lirane {
 
 namespace {
-
-struct Snapshot {
-    std::mutex mutex;
-    std::shared_ptr<const Json> config;
-};
-
-Snapshot& snapshot() {
-    static Snapshot instance;
-    return instance;
-}
 
 std::string with_platform_line_separators(std::string_view text) {
     if (std::string_view(PLATFORM_LINE_SEPARATOR) == "\n") {
@@ -38,21 +25,6 @@ std::string with_platform_line_separators(std::string_view text) {
 }
 
 } // namespace
-
-std::shared_ptr<const Json> get_lirane_config() {
-    auto& state = snapshot();
-    std::lock_guard lock(state.mutex);
-    if (!state.config) {
-        state.config = std::make_shared<const Json>(Base::load_config());
-    }
-    return state.config;
-}
-
-void release_lirane_config() {
-    auto& state = snapshot();
-    std::lock_guard lock(state.mutex);
-    state.config.reset();
-}
 
 void write_text_output(const std::filesystem::path& path, std::string_view text,
                        const std::string& encoding) {

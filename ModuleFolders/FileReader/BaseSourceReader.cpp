@@ -1,9 +1,9 @@
 #include "ModuleFolders/FileReader/BaseSourceReader.h"
 
+#include "Base/TextCodec.h"
 #include "Base/TextFile.h"
 #include "ModuleFolders/FileReader/EncodingDetection.h"
 #include "ModuleFolders/FileReader/ReaderUtil.h"
-#include "ModuleFolders/FileReader/TextCodec.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 #include "ModuleFolders/FileReader/EncodingDetection.h"
 
 #include "Base/Base.h"
+#include "Base/TextCodec.h"
 #include "Base/TextFile.h"
-#include "ModuleFolders/FileReader/TextCodec.h"
 
 #include <fmt/format.h>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "ModuleFolders/FileReader/FileReader.h"
 
 #include "Base/TypeRegistry.h"
-#include "ModuleFolders/Cache/CacheManager.h"
+#include "ModuleFolders/Cache/CacheReader.h"
 #include "ModuleFolders/Cache/CacheTypes.h"
 #include "ModuleFolders/FileReader/DirectoryReader.h"
 
@@ -81,7 +81,7 @@ CacheProjectPtr FileReader::read_cache_files(const std::filesystem::path& folder
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         const auto name = entry.path().filename().string();
         if (name.starts_with("LiraneCacheData") && name.ends_with(".json")) {
-            return CacheManager::read_from_file(entry.path());
+            return read_cache_file(entry.path());
         }
     }
     Base::error(fmt::format("No 'CacheData' JSON files found in folder '{}'.", folder.string()));

@@ -147,7 +147,7 @@ Json PlatformPreset::load_preset_into_config(const std::filesystem::path& path) 
     const auto preset = preset_platforms(load_preset(path));
     auto config = Base::load_config();
     const auto platforms =
-        merge_platforms(preset, config.value(config_key::PLATFORMS, Json::object()));
+        merge_platforms(preset, config.value(config_key::PLATFORMS.name, Json::object()));
     config[config_key::PLATFORMS] = platforms;
     config[config_key::API_SETTINGS] =
         without_missing_choices(config_value(config, config_key::API_SETTINGS), platforms);

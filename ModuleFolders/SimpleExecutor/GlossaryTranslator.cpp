@@ -95,8 +95,8 @@ Json GlossaryTranslator::run(const Json& payload, std::stop_token stop) {
             return {{"status", "null"}, {"updated_data", rows}};
         }
 
-        TaskConfig config;
-        config.initialize();
+        // One snapshot of the settings for the whole job.
+        TaskConfig config(Base::load_config());
         config.prepare_for_translation(TaskType::TRANSLATION);
         const auto platform_config = config.get_platform_configuration("translationReq");
         const auto target = config.value(config_key::TARGET_LANGUAGE);

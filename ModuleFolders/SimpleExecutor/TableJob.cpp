@@ -126,7 +126,7 @@ void TableJob::run_batches(const Json& payload, std::stop_token stop) {
                      : std::string();
     const auto rows = rows_of(payload);
 
-    config_.initialize();
+    config_.initialize(Base::load_config()); // one snapshot of the settings for the whole job
     config_.prepare_for_translation(mode_);
     platform_config_ =
         config_.get_platform_configuration(translating() ? "translationReq" : "polishingReq");

@@ -31,7 +31,12 @@ double limit_of(const Json& entry, const char* key, double fallback) {
 
 } // namespace
 
-TaskConfig::TaskConfig(SlotQuery slot_query) : slot_query_(std::move(slot_query)) {}
+TaskConfig::TaskConfig(Json settings, ProjectPaths paths, SlotQuery slot_query)
+    : slot_query_(std::move(slot_query)), settings_(std::move(settings)), paths_(std::move(paths)) {
+    if (!settings_.is_object()) {
+        settings_ = Json::object();
+    }
+}
 
 std::vector<std::string> TaskConfig::split_api_keys(const std::string& stored) {
     std::string compact;
@@ -72,19 +77,12 @@ std::string TaskConfig::complete_endpoint(const std::string& tag, const std::str
     return api_url;
 }
 
-void TaskConfig::initialize() {
-    const auto stored_settings = load_config();
-    for (const auto& [key, stored] : stored_settings.items()) {
-        settings_[key] = stored;
-    }
+void TaskConfig::initialize(Json settings) {
+    settings_ = settings.is_object() ? std::move(settings) : Json::object();
 }
 
 Json TaskConfig::value(const char* key) const {
     return config_value(settings_, key);
-}
-
-void TaskConfig::set_value(const char* key, Json new_value) {
-    settings_[key] = std::move(new_value);
 }
 
 const Json& TaskConfig::platform_entry(const std::string& tag) const {
@@ -106,19 +104,6 @@ void TaskConfig::prepare_for_translation(TaskType mode) {
                         static_cast<int>(mode)));
     }
     prepare_platform(tag.get<std::string>());
-
-    if (value(config_key::AUTO_SET_OUTPUT_PATH).get<bool>()) {
-        const auto input =
-            std::filesystem::absolute(value(config_key::LABEL_INPUT_PATH).get<std::string>());
-        const auto parent = input.lexically_normal().parent_path();
-        settings_[config_key::LABEL_OUTPUT_PATH] = (parent / "LiraneOutput").string();
-        settings_[config_key::POLISHING_OUTPUT_PATH] = (parent / "PolishingOutput").string();
-    }
-    auto stored = load_config();
-    stored[config_key::LABEL_OUTPUT_PATH] = value(config_key::LABEL_OUTPUT_PATH);
-    stored[config_key::POLISHING_OUTPUT_PATH] = value(config_key::POLISHING_OUTPUT_PATH);
-    save_config(stored);
-
     actual_thread_counts = thread_counts_setting(value(config_key::USER_THREAD_COUNTS).get<int>(),
                                                  target_platform, rpm_limit);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Base/Base.h"
+#include "Base/ConfigKeys.h"
 #include "Base/TaskType.h"
+#include "ModuleFolders/TaskConfig/ProjectPaths.h"
 
 #include <functional>
 #include <mutex>
@@ -10,8 +12,10 @@
 
 namespace lirane {
 
-// The settings one task run works with: a snapshot of every stored setting plus what the run
-// derives from them (platform, model, endpoint, key rotation, limits, concurrency).
+// The settings one task run works with: a snapshot of every setting taken once at the start
+// and handed down by reference, plus what the run derives from it (platform, model, endpoint,
+// key rotation, limits, concurrency) and the folders of its project. Nothing in it reads or
+// writes the settings store, so a change made while a task runs counts from the next task.
 class TaskConfig : public Base {
 public:
     static constexpr const char* NO_KEY = "no_key_required";
@@ -23,16 +27,17 @@ public:
     using SlotQuery = std::function<int(const std::string& endpoint)>;
 
     // The default slot query asks the server over HTTP with a time limit of a few seconds.
-    explicit TaskConfig(SlotQuery slot_query = get_llama_cpp_slots_num);
+    explicit TaskConfig(Json settings = Json::object(), ProjectPaths paths = {},
+                        SlotQuery slot_query = get_llama_cpp_slots_num);
 
-    // Reads the settings file; a stored key replaces the value of an earlier run.
-    void initialize();
+    // Takes a new snapshot, for a job object that outlives one run.
+    void initialize(Json settings);
     // Derives the run values for the mode; throws std::runtime_error when no platform is
     // chosen for it or the chosen one does not exist.
     void prepare_for_translation(TaskType mode);
 
-    // The run values of one platform alone (model, keys, endpoint, limits), without touching
-    // the settings file: what a single request needs. Throws when the platform does not exist.
+    // The run values of one platform alone (model, keys, endpoint, limits): what a single
+    // request needs. Throws when the platform does not exist.
     void prepare_platform(const std::string& tag);
 
     std::string get_next_apikey();
@@ -43,12 +48,17 @@ public:
     // Every field as plain data, for debug output.
     Json get_vars() const;
 
-    // Every stored setting of the run, for the text processors, builders and checkers.
+    // Every setting of the run, for the text processors, builders and checkers.
     const Json& settings() const { return settings_; }
-    // A stored setting (or its default when the file lacks it or holds another type).
+    // A setting (or its default when the snapshot lacks it or holds another type).
     Json value(const char* key) const;
-    // Changes a setting for this run only (the executor lowers chunk limits between rounds).
-    void set_value(const char* key, Json value);
+    // A setting, typed, with the same fallback to its default.
+    template <class T>
+    T get(Setting<T> key) const {
+        return setting_value(settings_, key);
+    }
+    // The folders of the project the task works on.
+    const ProjectPaths& paths() const { return paths_; }
 
     // The keys of a platform's key text: white space removed, split at commas; the fallback
     // key alone when the text is empty.
@@ -76,7 +86,8 @@ private:
     const Json& platform_entry(const std::string& tag) const;
 
     SlotQuery slot_query_;
-    Json settings_ = Json::object();
+    Json settings_;
+    ProjectPaths paths_;
     std::mutex key_lock_;
     std::size_t apikey_index_ = 0;
 };

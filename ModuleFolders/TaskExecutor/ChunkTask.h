@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Base/Base.h"
-#include "Base/PluginManager.h"
 #include "ModuleFolders/Cache/CacheItem.h"
 #include "ModuleFolders/LLMRequester/RequestResult.h"
+#include "ModuleFolders/PluginHost/PluginManager.h"
 #include "ModuleFolders/PromptBuilder/PromptParts.h"
 #include "ModuleFolders/RequestLimiter/RequestLimiter.h"
 #include "ModuleFolders/TaskConfig/TaskConfig.h"

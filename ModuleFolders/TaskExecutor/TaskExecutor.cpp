@@ -30,21 +30,13 @@ Selection selection_for(TaskType mode, const TaskConfig& config) {
     return {TranslationStatus::TRANSLATED, TaskType::POLISH};
 }
 
-std::string text_of(const Json& value) {
-    return value.is_string() ? value.get<std::string>() : value.dump();
-}
-
 } // namespace
 
 TaskExecutor::TaskExecutor(PluginManager& plugin_manager, CacheManager& cache_manager,
                            FileOutputer& file_outputer, TaskTimings timings)
     : plugin_manager_(plugin_manager), cache_manager_(cache_manager), file_outputer_(file_outputer),
       timings_(timings) {
-    subscribe(Event::TASK_START, [this](Event, const Json& payload) { on_task_start(payload); });
     subscribe(Event::TASK_STOP, [this](Event, const Json&) { on_task_stop(); });
-    subscribe(Event::TASK_MANUAL_EXPORT, [this](Event, const Json& payload) {
-        manual_export(payload.value("export_path", std::string()));
-    });
     subscribe(Event::APP_SHUT_DOWN, [](Event, const Json&) { work_status.store(Status::STOPING); });
 }
 
@@ -65,20 +57,19 @@ void TaskExecutor::wait_for_task() {
     }
 }
 
-void TaskExecutor::on_task_start(const Json& payload) {
-    const bool continuing = payload.value("continue_status", false);
-    const int mode = payload.value("current_mode", 0);
-    if (mode != static_cast<int>(TaskType::TRANSLATION) &&
-        mode != static_cast<int>(TaskType::POLISH)) {
-        error(fmt::format("非法的翻译模式：{}，请检查配置文件 ...", mode));
-        return;
+bool TaskExecutor::start_task(std::shared_ptr<TaskConfig> config, TaskType mode, bool continuing) {
+    if (mode != TaskType::TRANSLATION && mode != TaskType::POLISH) {
+        error(fmt::format("非法的翻译模式：{}，请检查配置文件 ...", static_cast<int>(mode)));
+        return false;
     }
     if (task_thread_.joinable()) {
         task_thread_.join(); // the previous task has ended: its status went through TASKSTOPPED
     }
+    config_ = std::move(config);
+    cache_manager_.begin_task(continuing, config_->paths().translation_output);
     task_running_ = true;
-    task_thread_ = std::jthread(
-        [this, mode, continuing] { run_task(static_cast<TaskType>(mode), continuing); });
+    task_thread_ = std::jthread([this, mode, continuing] { run_task(mode, continuing); });
+    return true;
 }
 
 void TaskExecutor::on_task_stop() {
@@ -126,9 +117,8 @@ void TaskExecutor::run_task(TaskType mode, bool continuing) {
 
 bool TaskExecutor::run_rounds(TaskType mode, bool continuing) {
     const bool translating = mode == TaskType::TRANSLATION;
-    config_.initialize();
-    config_.prepare_for_translation(mode);
-    request_limiter_.set_limit(config_.tpm_limit, config_.rpm_limit);
+    config_->prepare_for_translation(mode);
+    request_limiter_.set_limit(config_->tpm_limit, config_->rpm_limit);
 
     const auto project = cache_manager_.project();
     if (!project) {
@@ -144,15 +134,18 @@ bool TaskExecutor::run_rounds(TaskType mode, bool continuing) {
         stats->total_completion_tokens = 0;
     }
     emit(Event::TASK_UPDATE, statistics_map());
-    Json settings = config_.settings();
+    Json settings = config_->settings();
     plugin_manager_.broadcast_event("text_filter", settings, project.get());
     if (translating) {
         plugin_manager_.broadcast_event("preproces_text", settings, project.get());
     }
 
-    const auto selection = selection_for(mode, config_);
-    const auto round_limit = static_cast<std::size_t>(
-        std::max<long long>(0, config_.value(config_key::ROUND_LIMIT).get<long long>()));
+    const auto selection = selection_for(mode, *config_);
+    const auto round_limit =
+        static_cast<std::size_t>(std::max<long long>(0, config_->get(config_key::ROUND_LIMIT)));
+    // The chunk limits are halved after every round; the snapshot itself never changes.
+    auto lines_limit = config_->get(config_key::LINES_LIMIT);
+    auto tokens_limit = config_->get(config_key::TOKENS_LIMIT);
     for (std::size_t round = 0; round <= round_limit; ++round) {
         if (work_status.load() == Status::STOPING) {
             work_status.store(Status::TASKSTOPPED);
@@ -176,20 +169,16 @@ bool TaskExecutor::run_rounds(TaskType mode, bool continuing) {
             stats->total_line = static_cast<std::int64_t>(remaining);
         }
         if (round > 0) {
-            for (const char* key : {config_key::LINES_LIMIT, config_key::TOKENS_LIMIT}) {
-                config_.set_value(key,
-                                  std::max<long long>(1, config_.value(key).get<long long>() / 2));
-            }
+            lines_limit = std::max<long long>(1, lines_limit / 2);
+            tokens_limit = std::max<long long>(1, tokens_limit / 2);
         }
-        const bool by_tokens = config_.value(config_key::TOKENS_LIMIT_SWITCH).get<bool>();
-        const auto limit =
-            config_.value(by_tokens ? config_key::TOKENS_LIMIT : config_key::LINES_LIMIT)
-                .get<long long>();
-        const auto previous = config_.value(translating ? config_key::PRE_LINE_COUNTS
-                                                        : config_key::POLISHING_PRE_LINE_COUNTS);
+        const bool by_tokens = config_->get(config_key::TOKENS_LIMIT_SWITCH);
+        const auto limit = by_tokens ? tokens_limit : lines_limit;
+        const auto previous = config_->get(translating ? config_key::PRE_LINE_COUNTS
+                                                       : config_key::POLISHING_PRE_LINE_COUNTS);
         const auto chunks = cache_manager_.generate_item_chunks(
             by_tokens ? "token" : "line", static_cast<std::size_t>(std::max<long long>(1, limit)),
-            previous.get<int>(), selection.chunk_mode);
+            static_cast<int>(previous), selection.chunk_mode);
         run_round(mode, round, chunks);
     }
     return true;
@@ -201,14 +190,14 @@ std::size_t TaskExecutor::run_round(TaskType mode, std::size_t round, const Item
     info(translating ? "正在生成翻译任务 ..." : "正在生成润色任务 ...");
     std::vector<std::unique_ptr<TranslatorTask>> translator_tasks;
     std::vector<std::unique_ptr<PolisherTask>> polisher_tasks;
-    const auto source_language = text_of(config_.value(config_key::SOURCE_LANGUAGE));
-    const auto target_language = text_of(config_.value(config_key::TARGET_LANGUAGE));
+    const auto source_language = config_->get(config_key::SOURCE_LANGUAGE);
+    const auto target_language = config_->get(config_key::TARGET_LANGUAGE);
     const char* label = translating ? "生成翻译任务" : "生成润色任务";
     // Built once per round from the round's settings and shared by its units.
     const auto text_processor =
-        translating ? std::make_shared<const TextProcessor>(config_.settings()) : nullptr;
+        translating ? std::make_shared<const TextProcessor>(config_->settings()) : nullptr;
     const auto polish_processor =
-        translating ? nullptr : std::make_shared<const PolishTextProcessor>(config_.settings());
+        translating ? nullptr : std::make_shared<const PolishTextProcessor>(config_->settings());
     for (std::size_t i = 0; i < chunks.chunks.size(); ++i) {
         if (translating) {
             const auto file = project->get_file(chunks.storage_paths[i]);
@@ -216,14 +205,14 @@ std::size_t TaskExecutor::run_round(TaskType mode, std::size_t round, const Item
                 source_language, target_language,
                 file ? file->language_stats() : std::vector<LanguageStat>{});
             auto task =
-                std::make_unique<TranslatorTask>(config_, plugin_manager_, request_limiter_,
+                std::make_unique<TranslatorTask>(*config_, plugin_manager_, request_limiter_,
                                                  text_processor, language, timings_.limiter_retry);
             task->set_items(chunks.chunks[i]);
             task->set_previous_items(chunks.previous_items[i]);
-            task->prepare(config_.target_platform);
+            task->prepare(config_->target_platform);
             translator_tasks.push_back(std::move(task));
         } else {
-            auto task = std::make_unique<PolisherTask>(config_, plugin_manager_, request_limiter_,
+            auto task = std::make_unique<PolisherTask>(*config_, plugin_manager_, request_limiter_,
                                                        polish_processor, timings_.limiter_retry);
             task->set_items(chunks.chunks[i]);
             task->set_previous_items(chunks.previous_items[i]);
@@ -239,7 +228,7 @@ std::size_t TaskExecutor::run_round(TaskType mode, std::size_t round, const Item
     log_base_prompt(mode);
 
     const auto units = chunks.chunks.size();
-    const auto threads = static_cast<std::size_t>(std::max(1, config_.actual_thread_counts));
+    const auto threads = static_cast<std::size_t>(std::max(1, config_->actual_thread_counts));
     info(fmt::format(
         "即将开始执行{}任务，预计任务总数为 {}, 同时执行的任务数量为 {}，请注意保持网络通畅 ...",
         translating ? "翻译" : "润色", units, threads));
@@ -295,32 +284,32 @@ void TaskExecutor::record_result(const Json& result) {
         stats->time = CacheProjectStatistics::now() - stats->start_time;
         snapshot = stats->to_dict();
     }
-    cache_manager_.require_save_to_file(text_of(config_.value(config_key::LABEL_OUTPUT_PATH)));
+    cache_manager_.require_save_to_file(config_->paths().translation_output);
     emit(Event::TASK_UPDATE, std::move(snapshot));
 }
 
 void TaskExecutor::log_round_header(TaskType mode, std::size_t round) {
     const bool translating = mode == TaskType::TRANSLATION;
     info(fmt::format("当前轮次 - {}", round + 1));
-    info(fmt::format("最大轮次 - {}", text_of(config_.value(config_key::ROUND_LIMIT))));
-    info(fmt::format("项目类型 - {}", text_of(config_.value(config_key::TRANSLATION_PROJECT))));
+    info(fmt::format("最大轮次 - {}", config_->get(config_key::ROUND_LIMIT)));
+    info(fmt::format("项目类型 - {}", config_->get(config_key::TRANSLATION_PROJECT)));
     if (translating) {
-        info(fmt::format("原文语言 - {}", text_of(config_.value(config_key::SOURCE_LANGUAGE))));
-        info(fmt::format("译文语言 - {}", text_of(config_.value(config_key::TARGET_LANGUAGE))));
+        info(fmt::format("原文语言 - {}", config_->get(config_key::SOURCE_LANGUAGE)));
+        info(fmt::format("译文语言 - {}", config_->get(config_key::TARGET_LANGUAGE)));
     }
-    const auto platforms = config_.value(config_key::PLATFORMS);
+    const auto platforms = config_->value(config_key::PLATFORMS);
     const auto entry = platforms.is_object()
-                           ? platforms.value(config_.target_platform, Json::object())
+                           ? platforms.value(config_->target_platform, Json::object())
                            : Json::object();
     info(fmt::format("接口名称 - {}", Console::escape(entry.value("name", std::string("未知")))));
-    info(fmt::format("接口地址 - {}", Console::escape(config_.base_url)));
-    info(fmt::format("模型名称 - {}", Console::escape(config_.model)));
-    info(fmt::format("RPM 限额 - {}", config_.rpm_limit));
-    info(fmt::format("TPM 限额 - {}", config_.tpm_limit));
+    info(fmt::format("接口地址 - {}", Console::escape(config_->base_url)));
+    info(fmt::format("模型名称 - {}", Console::escape(config_->model)));
+    info(fmt::format("RPM 限额 - {}", config_->rpm_limit));
+    info(fmt::format("TPM 限额 - {}", config_->tpm_limit));
 }
 
 void TaskExecutor::log_base_prompt(TaskType mode) {
-    const auto prompt = base_prompt_of_task(config_, mode);
+    const auto prompt = base_prompt_of_task(*config_, mode);
     if (!prompt.empty()) {
         info("本次任务使用以下基础提示词：\n" + Console::escape(prompt));
     }
@@ -332,30 +321,23 @@ void TaskExecutor::convert_scripts(const CacheProject& project, const std::strin
     ScriptConverter(preset).convert_project(project);
 }
 
-Json TaskExecutor::writer_options(const Json& settings) const {
-    return {{"translated_suffix", config_value(settings, config_key::OUTPUT_FILENAME_SUFFIX)},
-            {"bilingual_suffix", "_bilingual"},
-            {"bilingual_order", config_value(settings, config_key::BILINGUAL_TEXT_ORDER)}};
-}
-
 void TaskExecutor::finish_task(TaskType mode) {
     const bool translating = mode == TaskType::TRANSLATION;
     std::this_thread::sleep_for(timings_.before_output);
     const auto project = cache_manager_.project();
-    Json settings = config_.settings();
+    Json settings = config_->settings();
     if (translating) {
         plugin_manager_.broadcast_event("postprocess_text", settings, project.get());
-        if (config_.value(config_key::RESPONSE_CONVERSION_TOGGLE).get<bool>()) {
-            convert_scripts(*project, text_of(config_.value(config_key::OPENCC_PRESET)));
+        if (config_->get(config_key::RESPONSE_CONVERSION_TOGGLE)) {
+            convert_scripts(*project, config_->get(config_key::OPENCC_PRESET));
         }
     }
-    const auto output = text_of(config_.value(translating ? config_key::LABEL_OUTPUT_PATH
-                                                          : config_key::POLISHING_OUTPUT_PATH));
-    file_outputer_.output_translated_content(*project, output,
-                                             text_of(config_.value(config_key::LABEL_INPUT_PATH)),
-                                             writer_options(config_.settings()));
+    const auto& paths = config_->paths();
+    const auto& output = translating ? paths.translation_output : paths.polishing_output;
+    file_outputer_.output_translated_content(*project, output, paths.input,
+                                             OutputSettings::from_settings(config_->settings()));
     info(fmt::format("{}结果已保存至 {} 目录 ...", translating ? "翻译" : "润色",
-                     Console::escape(output)));
+                     Console::escape(output.string())));
     if (outcome_ == TaskOutcome::None) {
         outcome_ = TaskOutcome::Completed;
     }
@@ -366,28 +348,22 @@ void TaskExecutor::finish_task(TaskType mode) {
     emit(Event::TASK_COMPLETED);
 }
 
-void TaskExecutor::manual_export(const std::filesystem::path& export_path) {
+void TaskExecutor::manual_export(const TaskConfig& config,
+                                 const std::filesystem::path& export_path) {
     info("正在读取数据，准备输出中 ...");
     const auto project = cache_manager_.project();
     if (!project) {
-        warning("No project is loaded; there is nothing to export");
-        return;
+        throw std::runtime_error("No project is open; there is nothing to export");
     }
-    Json settings = load_config();
+    Json settings = config.settings();
     plugin_manager_.broadcast_event("manual_export", settings, project.get());
-    try {
-        if (config_value(settings, config_key::RESPONSE_CONVERSION_TOGGLE).get<bool>()) {
-            convert_scripts(*project, text_of(config_value(settings, config_key::OPENCC_PRESET)));
-            info("简繁转换完成。");
-        }
-        file_outputer_.output_translated_content(
-            *project, export_path, text_of(config_value(settings, config_key::LABEL_INPUT_PATH)),
-            writer_options(settings));
-        info(fmt::format("翻译结果已成功保存至 {} 目录。", Console::escape(export_path.string())));
-    } catch (const std::exception& e) {
-        error(fmt::format("Export to {} failed: {}", Console::escape(export_path.string()),
-                          Console::escape(e.what())));
+    if (config.get(config_key::RESPONSE_CONVERSION_TOGGLE)) {
+        convert_scripts(*project, config.get(config_key::OPENCC_PRESET));
+        info("简繁转换完成。");
     }
+    file_outputer_.output_translated_content(*project, export_path, config.paths().input,
+                                             OutputSettings::from_settings(config.settings()));
+    info(fmt::format("翻译结果已成功保存至 {} 目录。", Console::escape(export_path.string())));
 }
 
 } // namespace lirane

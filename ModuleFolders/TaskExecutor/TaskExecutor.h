@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Base/Base.h"
-#include "Base/PluginManager.h"
 #include "ModuleFolders/Cache/CacheManager.h"
 #include "ModuleFolders/FileOutputer/FileOutputer.h"
+#include "ModuleFolders/PluginHost/PluginManager.h"
 #include "ModuleFolders/RequestLimiter/RequestLimiter.h"
 #include "ModuleFolders/TaskConfig/TaskConfig.h"
 
@@ -24,9 +24,9 @@ struct TaskTimings {
 enum class TaskOutcome { None, Completed, RoundLimitReached, Stopped, Failed };
 
 // Runs translation and polishing tasks over the current project in rounds of chunk requests
-// on a pool of worker threads, then writes the output files. Reacts to TASK_START,
-// TASK_STOP, TASK_MANUAL_EXPORT and APP_SHUT_DOWN; reports through TASK_UPDATE,
-// TASK_STOP_DONE and TASK_COMPLETED.
+// on a pool of worker threads, then writes the output files. A task is started with one
+// settings snapshot that it keeps to its end. Reacts to TASK_STOP and APP_SHUT_DOWN; reports
+// through TASK_UPDATE, TASK_STOP_DONE and TASK_COMPLETED.
 class TaskExecutor : public Base {
 public:
     TaskExecutor(PluginManager& plugin_manager, CacheManager& cache_manager,
@@ -39,12 +39,18 @@ public:
     // Blocks until the task thread, if any, has ended.
     void wait_for_task();
 
-    void manual_export(const std::filesystem::path& export_path);
+    // Readies the cache manager (a continued task reloads the project from its own output
+    // folder) and starts the task on a thread of its own; false, with an error line, when
+    // the mode is not a task mode.
+    bool start_task(std::shared_ptr<TaskConfig> config, TaskType mode, bool continuing);
+
+    // Writes the project's files as they stand into export_path, after the plugins' export
+    // point and the script conversion that the settings ask for.
+    void manual_export(const TaskConfig& config, const std::filesystem::path& export_path);
 
     TaskOutcome last_outcome() const { return outcome_.load(); }
 
 private:
-    void on_task_start(const Json& payload);
     void on_task_stop();
     void run_task(TaskType mode, bool continuing);
     // The rounds; false when the task was stopped (nothing more must happen).
@@ -55,14 +61,13 @@ private:
     void log_base_prompt(TaskType mode);
     void record_result(const Json& result);
     void convert_scripts(const CacheProject& project, const std::string& preset);
-    Json writer_options(const Json& settings) const;
     Json statistics_map() const;
 
     PluginManager& plugin_manager_;
     CacheManager& cache_manager_;
     FileOutputer& file_outputer_;
     const TaskTimings timings_;
-    TaskConfig config_;
+    std::shared_ptr<TaskConfig> config_; // the running task's; replaced only between tasks
     RequestLimiter request_limiter_;
     std::jthread task_thread_;
     std::jthread stop_watcher_;

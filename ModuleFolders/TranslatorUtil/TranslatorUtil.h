@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModuleFolders/Cache/CacheFile.h"
+#include "Base/LanguageStat.h"
 
 #include <string>
 #include <vector>

@@ -18,18 +18,20 @@ AppComponents build_app_components(const QString& version,
     components.file_reader = std::make_unique<FileReader>();
     components.file_outputer = std::make_unique<FileOutputer>();
 
-    progress(tr_ui("正在加载核心组件... (50%)"));
-    components.main_window =
-        std::make_unique<AppFluentWindow>(ss(version), *components.plugin_manager,
-                                          *components.cache_manager, *components.file_reader);
-
-    progress(tr_ui("正在加载简易执行器... (60%)"));
-    components.simple_executor = std::make_unique<SimpleExecutor>();
-
-    progress(tr_ui("正在加载任务执行器... (75%)"));
+    progress(tr_ui("正在加载任务执行器... (40%)"));
     components.task_executor =
         std::make_unique<TaskExecutor>(*components.plugin_manager, *components.cache_manager,
                                        *components.file_outputer, task_timings);
+    components.project_session = std::make_unique<ProjectSession>(
+        [] { return Base::load_config(); }, *components.cache_manager, *components.file_reader,
+        *components.task_executor);
+
+    progress(tr_ui("正在加载核心组件... (50%)"));
+    components.main_window = std::make_unique<AppFluentWindow>(
+        ss(version), *components.plugin_manager, *components.project_session);
+
+    progress(tr_ui("正在加载简易执行器... (60%)"));
+    components.simple_executor = std::make_unique<SimpleExecutor>();
 
     progress(tr_ui("启动完成，正在打开应用... (100%)"));
     return components;

@@ -25,21 +25,20 @@ constexpr int UPDATE_BUTTON_RESTORE_MS = 1000;
 } // namespace
 
 AppFluentWindow::AppFluentWindow(std::string version, PluginManager& plugin_manager,
-                                 CacheManager& cache_manager, FileReader& file_reader,
-                                 QWidget* parent)
+                                 ProjectSession& session, QWidget* parent)
     : FluentWindow(parent), version_(std::move(version)), plugin_manager_(plugin_manager),
-      cache_manager_(cache_manager), file_reader_(file_reader) {
+      session_(session) {
     const Json config = save_config(load_config_from_default());
     load_interface_language(config);
 
     theme_manager().set_theme_color(THEME_COLOR);
-    theme_manager().set_theme(config.value(config_key::THEME, "light") == "dark" ? Theme::DARK
+    theme_manager().set_theme(setting_value(config, config_key::THEME) == "dark" ? Theme::DARK
                                                                                  : Theme::LIGHT);
 
     setWindowTitle(qs(version_));
     setWindowIcon(QIcon("Resource/Logo/Avatar.png"));
     place_on_desktop();
-    if (config.value(config_key::AUTO_CHECK_UPDATE, true)) {
+    if (setting_value(config, config_key::AUTO_CHECK_UPDATE)) {
         QTimer::singleShot(UPDATE_CHECK_DELAY_MS, this, [this] { check_for_updates(); });
     }
 
@@ -54,7 +53,7 @@ Json AppFluentWindow::default_config() const {
 void AppFluentWindow::load_interface_language(const Json& config) {
     Base::load_translations("Resource/Localization");
     const std::string language =
-        config.value(config_key::INTERFACE_LANGUAGE_SETTING, Localization::DEFAULT_LANGUAGE);
+        config.value(config_key::INTERFACE_LANGUAGE_SETTING.name, Localization::DEFAULT_LANGUAGE);
     Localization::instance().set_language(language);
     info("Current Interface Language: " + language);
     if (is_debug())
@@ -78,7 +77,7 @@ void AppFluentWindow::place_on_desktop() {
 // navigation shows them.
 void AppFluentWindow::add_navigation() {
     add_sub_interface(new PlatformPage("platform_page", this), FluentIcon::IOT, tr_ui("接口管理"));
-    edit_view_page_ = new EditViewPage(cache_manager_, file_reader_, this);
+    edit_view_page_ = new EditViewPage(session_, this);
     add_sub_interface(edit_view_page_, FluentIcon::PLAY, tr_ui("开始翻译"));
 
     add_navigation_button("theme_navigation_button", FluentIcon::CONSTRACT, tr_ui("主题切换"),

@@ -8,8 +8,7 @@
 
 namespace lirane {
 class PluginManager;
-class CacheManager;
-class FileReader;
+class ProjectSession;
 } // namespace lirane
 
 namespace lirane::ui {
@@ -23,8 +22,8 @@ class AppFluentWindow : public FluentWindow, public Base {
 public:
     static constexpr const char* PROJECT_HOME_PAGE = "https://github.com/lirane-app/lirane";
 
-    AppFluentWindow(std::string version, PluginManager& plugin_manager, CacheManager& cache_manager,
-                    FileReader& file_reader, QWidget* parent = nullptr);
+    AppFluentWindow(std::string version, PluginManager& plugin_manager, ProjectSession& session,
+                    QWidget* parent = nullptr);
 
     Json default_config() const override;
 
@@ -42,8 +41,7 @@ private:
 
     std::string version_;
     PluginManager& plugin_manager_;
-    CacheManager& cache_manager_;
-    FileReader& file_reader_;
+    ProjectSession& session_;
     QAbstractButton* update_button_ = nullptr;
     EditViewPage* edit_view_page_ = nullptr;
 };

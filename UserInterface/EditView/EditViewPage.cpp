@@ -8,9 +8,9 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "Base/ConfigKeys.h"
 #include "ModuleFolders/Cache/CacheManager.h"
 #include "ModuleFolders/FileReader/FileReader.h"
+#include "ModuleFolders/ProjectSession/ProjectSession.h"
 #include "UserInterface/EditView/BottomCommandBar.h"
 #include "UserInterface/EditView/MonitoringPage.h"
 #include "UserInterface/EditView/NavigationCard.h"
@@ -37,12 +37,10 @@ QString seconds_now() {
 
 } // namespace
 
-EditViewPage::EditViewPage(CacheManager& cache_manager, FileReader& file_reader, QWidget* parent,
-                           EditViewTimings timings)
-    : QWidget(parent), cache_manager_(cache_manager), timings_(timings),
-      top_stack_(new QStackedWidget(this)),
-      startup_(
-          new StartupPage(file_reader.get_support_project_types(), cache_manager, file_reader)),
+EditViewPage::EditViewPage(ProjectSession& session, QWidget* parent, EditViewTimings timings)
+    : QWidget(parent), session_(session), cache_manager_(session.cache_manager()),
+      timings_(timings), top_stack_(new QStackedWidget(this)),
+      startup_(new StartupPage(session.file_reader().get_support_project_types(), session)),
       work_stack_(new QStackedWidget), editing_view_(new QSplitter(Qt::Horizontal)),
       navigation_(new NavigationCard), pages_(new PageCard), monitoring_(new MonitoringPage),
       bottom_bar_(new BottomCommandBar) {
@@ -93,9 +91,10 @@ EditViewPage::EditViewPage(CacheManager& cache_manager, FileReader& file_reader,
     connect(&table_refresh_, &QTimer::timeout, this, &EditViewPage::refresh_current_table);
 
     subscribe(Event::TASK_CONTINUE_CHECK, [this](Event, const Json&) { run_continue_check(); });
-    // Subscribed after the cache manager, so a continued task's reload has happened here.
-    subscribe(Event::TASK_START, [this](Event, const Json&) { reopen_stale_tabs(); });
+    // A continued task may have reloaded the project from its cache before its first update;
+    // looking at every update keeps this page independent of the order of handlers.
     const auto refresh_soon = [this](Event, const Json&) {
+        reopen_stale_tabs();
         if (!table_refresh_.isActive())
             table_refresh_.start();
     };
@@ -232,9 +231,7 @@ void EditViewPage::run_continue_check() {
         const bool idle = work_status.load() == Status::IDLE;
         std::optional<StoredTask> task;
         if (idle) {
-            const auto output =
-                config_value(load_config(), config_key::LABEL_OUTPUT_PATH).get<std::string>();
-            task = read_stored_task(output, timings_.statistics_retry_delay);
+            task = session_.stored_task(timings_.statistics_retry_delay);
             // No statistics to go by: nothing changes.
             if (!task)
                 return;

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "Base/Base.h"
-#include "UserInterface/EditView/ContinueCheck.h"
+#include "ModuleFolders/ProjectSession/StoredTask.h"
 
 class QSplitter;
 class QStackedWidget;
@@ -16,7 +16,7 @@ class QStackedWidget;
 namespace lirane {
 class CacheManager;
 class CacheProject;
-class FileReader;
+class ProjectSession;
 } // namespace lirane
 
 namespace lirane::ui {
@@ -43,8 +43,7 @@ struct EditViewTimings {
 class EditViewPage : public QWidget, public Base {
     Q_OBJECT
 public:
-    EditViewPage(CacheManager& cache_manager, FileReader& file_reader, QWidget* parent = nullptr,
-                 EditViewTimings timings = {});
+    EditViewPage(ProjectSession& session, QWidget* parent = nullptr, EditViewTimings timings = {});
     ~EditViewPage() override;
 
     // What the start page reports after a load: shows the project in the editing view.
@@ -84,6 +83,7 @@ private:
     void refresh_current_table();
     void show_message(const QString& title, const QString& content);
 
+    ProjectSession& session_;
     CacheManager& cache_manager_;
     const EditViewTimings timings_;
     QStackedWidget* top_stack_;

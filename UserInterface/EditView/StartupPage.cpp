@@ -3,12 +3,10 @@
 #include <QComboBox>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <filesystem>
 
 #include "Base/ConfigKeys.h"
 #include "Base/Console.h"
-#include "ModuleFolders/Cache/CacheManager.h"
-#include "ModuleFolders/FileReader/FileReader.h"
+#include "ModuleFolders/ProjectSession/ProjectSession.h"
 #include "UserInterface/EditView/LoadStateTip.h"
 #include "UserInterface/Widget/ActionCard.h"
 #include "UserInterface/Widget/ComboBoxCard.h"
@@ -19,8 +17,6 @@
 
 namespace lirane::ui {
 
-namespace fs = std::filesystem;
-
 namespace {
 
 std::string stats_text(const std::vector<LanguageStat>& stats) {
@@ -30,17 +26,11 @@ std::string stats_text(const std::vector<LanguageStat>& stats) {
     return list.dump();
 }
 
-// A failure the loader reports with a message of its own.
-struct LoadError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 } // namespace
 
-StartupPage::StartupPage(std::vector<std::string> project_types, CacheManager& cache_manager,
-                         FileReader& file_reader, QWidget* parent)
-    : QWidget(parent), project_types_(std::move(project_types)), cache_manager_(cache_manager),
-      file_reader_(file_reader) {
+StartupPage::StartupPage(std::vector<std::string> project_types, ProjectSession& session,
+                         QWidget* parent)
+    : QWidget(parent), project_types_(std::move(project_types)), session_(session) {
     setObjectName("startup_page");
     const Json config = save_config(load_config_from_default());
 
@@ -144,28 +134,16 @@ void StartupPage::start_load(const QString& mode) {
 
 void StartupPage::load(const std::string& mode, const std::string& type) {
     try {
-        const Json config = load_config();
+        const auto input =
+            config_value(session_.settings(), config_key::LABEL_INPUT_PATH).get<std::string>();
         CacheProjectPtr project;
         if (mode == MODE_NEW) {
             if (type.empty())
-                throw LoadError(tra("没有可用的项目类型"));
-            project = file_reader_.read_files(
-                type, config_value(config, config_key::LABEL_INPUT_PATH).get<std::string>(),
-                config_value(config, config_key::LABEL_INPUT_EXCLUDE_RULE).get<std::string>());
+                throw ProjectOpenError(tra("没有可用的项目类型"));
+            project = session_.open_input(type, input);
         } else {
-            const fs::path cache =
-                fs::path(config_value(config, config_key::LABEL_OUTPUT_PATH).get<std::string>()) /
-                CacheManager::CACHE_FOLDER / CacheManager::CACHE_FILE;
-            std::error_code ec;
-            if (!fs::is_regular_file(cache, ec))
-                throw LoadError(tra("找不到项目缓存文件") + ": " + cache.string());
-            project = CacheManager::read_from_file(cache);
+            project = session_.open_saved(input);
         }
-        // The project becomes current only when it holds something, so a wrong folder or type
-        // leaves the project that was open before as it was.
-        if (!project || project->count_items() == 0)
-            throw LoadError(tra("项目数据为空，可能是项目类型或输入文件夹设置不正确。"));
-        cache_manager_.load_from_project(project);
         Q_EMIT load_succeeded(qs(project->project_name()), qs(mode));
     } catch (const std::exception& failure) {
         report_failure(failure.what());
@@ -204,7 +182,7 @@ void StartupPage::on_load_failed(const QString& message) {
 
 void StartupPage::log_project() const {
     info("项目数据全部载入成功 ...");
-    const auto project = cache_manager_.project();
+    const auto project = session_.cache_manager().project();
     if (!project)
         return;
     for (const auto& file : project->files()) {

@@ -10,8 +10,7 @@
 #include "UserInterface/EditView/LoadStateTip.h"
 
 namespace lirane {
-class CacheManager;
-class FileReader;
+class ProjectSession;
 } // namespace lirane
 
 namespace lirane::ui {
@@ -31,9 +30,9 @@ public:
     static constexpr const char* MODE_NEW = "new";
     static constexpr const char* MODE_CONTINUE = "continue";
 
-    StartupPage(std::vector<std::string> project_types, CacheManager& cache_manager,
-                FileReader& file_reader, QWidget* parent = nullptr);
-    // Waits for a load still running: it writes into the cache manager.
+    StartupPage(std::vector<std::string> project_types, ProjectSession& session,
+                QWidget* parent = nullptr);
+    // Waits for a load still running: it opens a project in the session.
     ~StartupPage() override;
 
     Json default_config() const override;
@@ -48,7 +47,7 @@ public:
     LoadStateTip* load_tip() const { return tip_; }
 
 Q_SIGNALS:
-    // A project was loaded and is now the cache manager's current one.
+    // A project was loaded and is now the session's current one.
     void folder_selected(const QString& project_name, const QString& mode);
     // From the loader thread to the interface thread.
     void load_succeeded(const QString& project_name, const QString& mode);
@@ -66,8 +65,7 @@ private:
     void log_project() const;
 
     const std::vector<std::string> project_types_;
-    CacheManager& cache_manager_;
-    FileReader& file_reader_;
+    ProjectSession& session_;
     ComboBoxCard* project_type_;
     FolderDropCard* folder_;
     ActionCard* continue_;

@@ -13,7 +13,7 @@
 
 #include "Base/Base.h"
 #include "Base/Console.h"
-#include "UserInterface/Platform/ModelList.h"
+#include "ModuleFolders/Platforms/ModelList.h"
 #include "UserInterface/Widget/BusyIndicator.h"
 #include "UserInterface/Widget/FluentIcon.h"
 #include "UserInterface/Widget/InfoBar.h"

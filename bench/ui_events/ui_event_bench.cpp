@@ -22,12 +22,13 @@
 #include "Base/ConfigStore.h"
 #include "Base/CredentialStore.h"
 #include "Base/EventBus.h"
-#include "Base/PluginManager.h"
 #include "Base/SessionCredentialStore.h"
 #include "MockModelServer.h"
 #include "ModuleFolders/Cache/CacheManager.h"
 #include "ModuleFolders/FileOutputer/FileOutputer.h"
 #include "ModuleFolders/FileReader/FileReader.h"
+#include "ModuleFolders/PluginHost/PluginManager.h"
+#include "ModuleFolders/ProjectSession/ProjectSession.h"
 #include "ModuleFolders/TaskExecutor/TaskExecutor.h"
 #include "UserInterface/AppWindow/AppFluentWindow.h"
 #include "UserInterface/AppWindow/QtDispatcher.h"
@@ -140,10 +141,11 @@ int main(int argc, char** argv) {
         CacheManager cache;
         FileReader reader;
         FileOutputer outputer;
-        AppFluentWindow window("bench", plugins, cache, reader);
         TaskExecutor executor(plugins, cache, outputer,
                               {std::chrono::milliseconds(0), std::chrono::milliseconds(0),
                                std::chrono::milliseconds(10), std::chrono::milliseconds(100)});
+        ProjectSession session([] { return Base::load_config(); }, cache, reader, executor);
+        AppFluentWindow window("bench", plugins, session);
         // The user's choices, made after the pages have filled in their defaults.
         Json config = Base::load_config();
         config["platforms"] = {{"mock",

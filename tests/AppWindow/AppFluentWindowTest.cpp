@@ -3,9 +3,8 @@
 
 #include "AppWindowFixture.h"
 #include "Base/ConfigKeys.h"
-#include "Base/PluginManager.h"
-#include "ModuleFolders/Cache/CacheManager.h"
-#include "ModuleFolders/FileReader/FileReader.h"
+#include "ModuleFolders/PluginHost/PluginManager.h"
+#include "SessionParts.h"
 #include "UserInterface/AppWindow/AppFluentWindow.h"
 #include "UserInterface/AppWindow/InfoBarToastSink.h"
 #include "UserInterface/Widget/InfoBar.h"
@@ -18,13 +17,11 @@ namespace {
 
 struct AppFluentWindowTest : test::AppWindowFixture {
     std::unique_ptr<AppFluentWindow> make_window() {
-        return std::make_unique<AppFluentWindow>("Lirane-test", plugins, cache, reader);
+        return std::make_unique<AppFluentWindow>("Lirane-test", parts.plugins, parts.session);
     }
     std::string stored_theme() { return Base::load_config().at(config_key::THEME); }
 
-    PluginManager plugins;
-    CacheManager cache;
-    FileReader reader{FileReader::Empty{}};
+    test::SessionParts parts;
 };
 
 } // namespace

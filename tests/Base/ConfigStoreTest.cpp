@@ -127,14 +127,38 @@ TEST_F(ConfigStoreTest, KeysLeaveTheFileAtEverySaveAndComeBackAtEveryLoad) {
     EXPECT_EQ(console.text().find("sk-one"), std::string::npos) << "no key in any log line";
 }
 
-TEST_F(ConfigStoreTest, PlainTextKeyInTheFileLoadsAndMovesOutAtTheNextSave) {
+TEST_F(ConfigStoreTest, PlainTextKeyInTheFileMovesOutAtTheFirstLoad) {
     write_file(R"({"theme": "dark", "platforms": {"deepseek": {"api_key": "sk-plain"}}})");
     EXPECT_EQ(store.load_config()["platforms"]["deepseek"]["api_key"], "sk-plain");
-
-    store.save_config(store.load_config()); // nothing changed but the key must still move
     EXPECT_EQ(file_json()["platforms"]["deepseek"]["api_key"], "");
+    EXPECT_EQ(file_json()["theme"], "dark");
     EXPECT_EQ(secrets->secrets.at({"deepseek", "api_key"}), "sk-plain");
-    EXPECT_EQ(store.load_config()["platforms"]["deepseek"]["api_key"], "sk-plain");
+
+    // A store that refuses the key leaves it where it is, and the next save tries again.
+    write_file(R"({"platforms": {"deepseek": {"api_key": "sk-second"}}})");
+    secrets->unreachable = true;
+    EXPECT_EQ(store.load_config()["platforms"]["deepseek"]["api_key"], "sk-second");
+    EXPECT_EQ(file_json()["platforms"]["deepseek"]["api_key"], "sk-second");
+    secrets->unreachable = false;
+    store.save_config(store.load_config());
+    EXPECT_EQ(file_json()["platforms"]["deepseek"]["api_key"], "");
+    EXPECT_EQ(secrets->secrets.at({"deepseek", "api_key"}), "sk-second");
+}
+
+TEST_F(ConfigStoreTest, SettingsStayInMemoryUntilTheFileChangesOnDisk) {
+    store.save_config({{"theme", "dark"}, {"platforms", {{"a", platform("key-a")}}}});
+    // Nothing on disk changed: the settings come from memory, without asking the key store.
+    secrets->unreachable = true;
+    EXPECT_EQ(store.load_config()["platforms"]["a"]["api_key"], "key-a");
+    secrets->unreachable = false;
+
+    // A hand edit counts at the next read.
+    write_file(R"({"theme": "light", "round_limit": 3})");
+    EXPECT_EQ(store.load_config()["theme"], "light");
+    const auto settings = store.settings();
+    EXPECT_EQ(settings["round_limit"], 3);
+    EXPECT_EQ(settings["target_language"], "chinese_simplified") << "defaults are filled in";
+    EXPECT_FALSE(file_json().contains("target_language")) << "but not written";
 }
 
 TEST_F(ConfigStoreTest, ClearedKeysAndDeletedPlatformsLeaveTheCredentialStore) {
@@ -149,11 +173,12 @@ TEST_F(ConfigStoreTest, ClearedKeysAndDeletedPlatformsLeaveTheCredentialStore) {
 TEST_F(ConfigStoreTest, UnreadableCredentialStoreNeverWipesStoredKeys) {
     store.save_config({{"platforms", {{"a", platform("key-a")}}}});
     secrets->unreachable = true;
-    auto config = store.load_config(); // the key cannot be restored: the field stays empty
+    ConfigStore next_start{file, secrets};
+    auto config = next_start.load_config(); // the key cannot be restored: the field stays empty
     EXPECT_EQ(config["platforms"]["a"]["api_key"], "");
     secrets->unreachable = false;
     config["theme"] = "dark";
-    store.save_config(config);
+    next_start.save_config(config);
     EXPECT_EQ(secrets->secrets.at({"a", "api_key"}), "key-a");
     EXPECT_NE(console.text().find("[ERROR] Could not read the api_key of platform a"),
               std::string::npos);

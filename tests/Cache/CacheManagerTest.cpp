@@ -248,9 +248,7 @@ TEST_F(ManagerTest, UnreadableCacheFailsAndKeepsTheCurrentProject) {
 TEST_F(ManagerTest, SaverThreadWritesRequestedSavesAndALastOneAtShutDown) {
     project_of({file_with("a.txt", {"one"})});
     const auto cache = dir / "out" / "cache" / "LiraneCacheData.json";
-    EventBus::instance().emit(Event::TASK_START,
-                              {{"continue_status", false}, {"current_mode", 1000}});
-    loop.process_pending();
+    manager.begin_task(false, dir / "out");
 
     manager.require_save_to_file(dir / "out");
     ASSERT_TRUE(loop.run_until([&] { return std::filesystem::exists(cache); }, 10s));
@@ -299,9 +297,7 @@ TEST_F(ManagerTest, ADirectSaveCoversTheRequestsMadeBeforeItButNotThoseAfter) {
     auto save_directly_then_stop = [&](const std::function<void(CacheManager&)>& after_save) {
         CacheManager saving{std::chrono::hours(1)};
         saving.load_from_project(project);
-        EventBus::instance().emit(Event::TASK_START,
-                                  {{"continue_status", false}, {"current_mode", 1000}});
-        loop.process_pending();
+        saving.begin_task(false, dir / "out");
         saving.require_save_to_file(dir / "out");
         saving.save_to_file();
         std::filesystem::remove(cache);
@@ -321,18 +317,12 @@ TEST_F(ManagerTest, ADirectSaveCoversTheRequestsMadeBeforeItButNotThoseAfter) {
 
 TEST_F(ManagerTest, ContinuedStartSavesAndReloadsOnlyWhenTheOutputFolderExists) {
     const auto original = project_of({file_with("a.txt", {"one"})});
-    Base::save_config({{"label_output_path", (dir / "missing").string()}});
-    EventBus::instance().emit(Event::TASK_START,
-                              {{"continue_status", true}, {"current_mode", 1000}});
-    loop.process_pending();
+    manager.begin_task(true, dir / "missing");
     EXPECT_EQ(manager.project(), original);
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 
     std::filesystem::create_directories(dir / "out");
-    Base::save_config({{"label_output_path", (dir / "out").string()}});
-    EventBus::instance().emit(Event::TASK_START,
-                              {{"continue_status", true}, {"current_mode", 1000}});
-    loop.process_pending();
+    manager.begin_task(true, dir / "out");
     EXPECT_TRUE(std::filesystem::exists(dir / "out" / "cache" / "LiraneCacheData.json"));
     EXPECT_NE(manager.project(), original) << "the task works on the reloaded project";
     EXPECT_EQ(manager.project()->to_dict(true), original->to_dict(true));

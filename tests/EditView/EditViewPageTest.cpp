@@ -11,6 +11,7 @@
 #include "EditViewFixture.h"
 #include "ModuleFolders/Cache/CacheManager.h"
 #include "ModuleFolders/FileReader/FileReader.h"
+#include "SessionParts.h"
 #include "UserInterface/EditView/BottomCommandBar.h"
 #include "UserInterface/EditView/EditViewPage.h"
 #include "UserInterface/EditView/NavigationCard.h"
@@ -33,6 +34,7 @@ namespace {
 struct EditViewPageTest : test::EditViewFixture {
     EditViewPageTest() {
         store_settings({{config_key::TRANSLATION_PROJECT, "Txt"},
+                        {config_key::AUTO_SET_OUTPUT_PATH, false},
                         {config_key::LABEL_OUTPUT_PATH, (dir / "output").string()}});
         window.resize(1200, 800);
         window.show();
@@ -72,10 +74,10 @@ struct EditViewPageTest : test::EditViewFixture {
         return page->startup_page()->continue_card()->isVisibleTo(page->startup_page());
     }
 
-    CacheManager cache;
-    FileReader reader;
+    test::SessionParts parts;
+    CacheManager& cache = parts.cache;
     QWidget window;
-    EditViewPage* page = new EditViewPage(cache, reader, &window, {1ms, 1ms});
+    EditViewPage* page = new EditViewPage(parts.session, &window, {1ms, 1ms});
 };
 
 } // namespace
@@ -200,11 +202,12 @@ TEST_F(EditViewPageTest, OpenTablesFollowAProjectReloadedForAContinuedTask) {
     PageCard* pages = page->page_card();
     QWidget* before = pages->find_page("prologue.txt");
 
-    // What the cache manager does for a continued task: the project is read back from disk.
-    auto reloaded = reader.read_files("Txt", fixture_project(), "");
+    // What the cache manager does for a continued task: the project is read back from disk;
+    // the task's first update follows.
+    auto reloaded = parts.reader.read_files("Txt", fixture_project(), "");
     reloaded->get_file("prologue.txt")->items().front()->set_translated_text("from the cache");
     cache.load_from_project(reloaded);
-    EventBus::instance().emit(Event::TASK_START, {{"continue_status", true}});
+    EventBus::instance().emit(Event::TASK_UPDATE, {{"line", 0}, {"total_line", 15}});
     QCoreApplication::processEvents();
 
     ASSERT_EQ(pages->count(), 2);

@@ -14,7 +14,6 @@
 #include <fstream>
 #include <map>
 
-#include "Base/PluginManager.h"
 #include "Base/TextFile.h"
 #include "ConsoleCapture.h"
 #include "EditViewFixture.h"
@@ -22,7 +21,9 @@
 #include "ModuleFolders/Cache/CacheManager.h"
 #include "ModuleFolders/FileOutputer/FileOutputer.h"
 #include "ModuleFolders/FileReader/FileReader.h"
+#include "ModuleFolders/PluginHost/PluginManager.h"
 #include "ModuleFolders/TaskExecutor/TaskExecutor.h"
+#include "SessionParts.h"
 #include "UserInterface/AppWindow/AppFluentWindow.h"
 #include "UserInterface/EditView/BottomCommandBar.h"
 #include "UserInterface/EditView/EditViewPage.h"
@@ -90,6 +91,8 @@ struct ProjectWorkflowTest : test::EditViewFixture {
                 {"api_settings", {{"translate", "mock"}, {"polish", "mock"}}},
                 {"auto_set_output_path", false},
                 {"label_output_path", (dir / "gui-output").string()},
+                {"polishing_output_path", (dir / "gui-polish").string()},
+                {"output_filename_suffix", "_ja"},
                 {"tokens_limit_switch", false},
                 {"lines_limit", 2},
                 {"user_thread_counts", 1},
@@ -99,9 +102,18 @@ struct ProjectWorkflowTest : test::EditViewFixture {
 
     // lirane-cli translate of the same input with the same settings, in a process of its own.
     void translate_with_cli(const fs::path& output) {
+        run_cli({"translate", "--input", qs(fixture_project().string()), "--type", "Txt",
+                 "--platform", "mock", "--output", qs(output.string())});
+    }
+
+    // lirane-cli with the window's settings (its output folders left out), in a process of
+    // its own.
+    void run_cli(QStringList arguments) {
         Json config = settings();
         config.erase("label_output_path");
+        config.erase("polishing_output_path");
         std::ofstream(dir / "cli-config.json") << config.dump(4);
+        arguments << "--config" << qs((dir / "cli-config.json").string());
         QProcess cli;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         // Its own key store, and no desktop keyring to reach.
@@ -110,9 +122,8 @@ struct ProjectWorkflowTest : test::EditViewFixture {
                            "unix:path=" + qs((dir / "no-bus").string()));
         environment.insert("LIRANE_TASK_WAITS_MS", "0");
         cli.setProcessEnvironment(environment);
-        cli.start(LIRANE_CLI_PATH, {"translate", "--config", qs((dir / "cli-config.json").string()),
-                                    "--input", qs(fixture_project().string()), "--type", "Txt",
-                                    "--platform", "mock", "--output", qs(output.string())});
+        cli.setProcessChannelMode(QProcess::MergedChannels);
+        cli.start(LIRANE_CLI_PATH, arguments);
         ASSERT_TRUE(cli.waitForFinished(120000));
         ASSERT_EQ(cli.exitCode(), 0) << cli.readAll().toStdString();
     }
@@ -123,6 +134,15 @@ struct ProjectWorkflowTest : test::EditViewFixture {
         ASSERT_EQ(found.size(), 1);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
                           tree->visualItemRect(found.front()).center());
+    }
+
+    // Loads the fixture project through the start page, as a user dropping its folder.
+    void open_fixture() {
+        QComboBox* types = page->startup_page()->project_type_card()->combo_box();
+        types->setCurrentIndex(types->findText("Txt"));
+        QSignalSpy selected(page->startup_page(), &StartupPage::folder_selected);
+        page->startup_page()->folder_card()->drop_area()->take_path(qs(fixture_project().string()));
+        ASSERT_TRUE(selected.wait(20000));
     }
 
     // Waits for the end of the running task, as the bottom bar sees it.
@@ -137,12 +157,10 @@ struct ProjectWorkflowTest : test::EditViewFixture {
 
     test::ConsoleCapture console;
     test::MockModelServer server{{.slow_delay = 150ms}};
-    PluginManager plugins;
-    CacheManager cache{50ms};
-    FileReader reader;
-    FileOutputer outputer;
-    AppFluentWindow window{"Lirane-test", plugins, cache, reader};
-    TaskExecutor executor{plugins, cache, outputer, FAST};
+    test::SessionParts parts{FAST, 50ms};
+    CacheManager& cache = parts.cache;
+    TaskExecutor& executor = parts.executor;
+    AppFluentWindow window{"Lirane-test", parts.plugins, parts.session};
     EditViewPage* page = nullptr;
 };
 
@@ -239,5 +257,39 @@ TEST_F(ProjectWorkflowTest, LoadTranslateStopContinueEditAndExport) {
     }
     EXPECT_EQ(edited_files, 2);
     EXPECT_EQ(output_files(dir / "export"), expected);
-    EXPECT_TRUE(output_files(dir / "export")["prologue_translated.txt"].starts_with(edited));
+    EXPECT_TRUE(output_files(dir / "export")["prologue_ja.txt"].starts_with(edited));
+}
+
+TEST_F(ProjectWorkflowTest, PolishingAndExportWriteWhatTheHeadlessFrontEndWrites) {
+    ASSERT_NO_FATAL_FAILURE(open_fixture());
+    BottomCommandBar* bar = page->bottom_bar();
+    bar->start_button()->primary_button()->click();
+    ASSERT_TRUE(wait_until([&] { return executor.task_running(); }));
+    ASSERT_TRUE(wait_for_task_end());
+
+    // The export of the window and the headless one, of the same saved project.
+    answer_folder_dialog(dir / "gui-export");
+    fs::create_directories(dir / "gui-export");
+    bar->export_action()->trigger();
+    ASSERT_NO_FATAL_FAILURE(run_cli({"export", "--project", qs((dir / "gui-output").string()),
+                                     "--to", qs((dir / "cli-export").string())}));
+    ASSERT_TRUE(wait_until([&] { return !output_files(dir / "gui-export").empty(); }));
+    EXPECT_TRUE(output_files(dir / "gui-export").contains("prologue_ja.txt"));
+    EXPECT_EQ(output_files(dir / "gui-export"), output_files(dir / "cli-export"));
+
+    // Polishing in both, each from a translation of its own.
+    translate_with_cli(dir / "cli-output");
+    bar->polish_mode_action()->trigger();
+    bar->start_button()->primary_button()->click();
+    ASSERT_TRUE(wait_until([&] { return executor.task_running(); }));
+    ASSERT_TRUE(wait_for_task_end());
+    ASSERT_NO_FATAL_FAILURE(
+        run_cli({"polish", "--project", qs((dir / "cli-output").string()), "--platform", "mock",
+                 "--output", qs((dir / "cli-polish").string())}));
+    const auto polished = output_files(dir / "gui-polish");
+    ASSERT_FALSE(polished.empty());
+    EXPECT_EQ(polished, output_files(dir / "cli-polish"));
+    EXPECT_EQ(cache_contents(dir / "gui-output"), cache_contents(dir / "cli-output"));
+    EXPECT_GT(cache.project()->count_items(TranslationStatus::POLISHED), 0u);
+    EXPECT_EQ(cache.project()->count_items(TranslationStatus::TRANSLATED), 0u);
 }

@@ -6,6 +6,7 @@
 #include "EditViewFixture.h"
 #include "ModuleFolders/Cache/CacheManager.h"
 #include "ModuleFolders/FileReader/FileReader.h"
+#include "SessionParts.h"
 #include "UserInterface/EditView/LoadStateTip.h"
 #include "UserInterface/EditView/StartupPage.h"
 #include "UserInterface/Widget/ActionCard.h"
@@ -22,7 +23,7 @@ struct StartupPageTest : test::EditViewFixture {
     StartupPageTest() { window.resize(1000, 700); }
 
     StartupPage& make_page() {
-        page = std::make_unique<StartupPage>(reader.get_support_project_types(), cache, reader,
+        page = std::make_unique<StartupPage>(reader.get_support_project_types(), parts.session,
                                              &window);
         window.show();
         return *page;
@@ -37,8 +38,9 @@ struct StartupPageTest : test::EditViewFixture {
         return page->folder_card()->isEnabled() && page->continue_card()->isEnabled();
     }
 
-    CacheManager cache;
-    FileReader reader;
+    test::SessionParts parts;
+    CacheManager& cache = parts.cache;
+    FileReader& reader = parts.reader;
     QWidget window;
     std::unique_ptr<StartupPage> page;
 };
@@ -112,6 +114,7 @@ TEST_F(StartupPageTest, AFolderWithNothingToReadFailsAndKeepsTheOpenProject) {
 
 TEST_F(StartupPageTest, ContinueLoadsTheCacheOfTheOutputFolder) {
     store_settings({{config_key::TRANSLATION_PROJECT, "Txt"},
+                    {config_key::AUTO_SET_OUTPUT_PATH, false},
                     {config_key::LABEL_OUTPUT_PATH, (dir / "missing").string()}});
     make_page();
     page->show_continue_button(true);

@@ -57,9 +57,10 @@ TEST(DirectoryWriter, SuffixGoesBeforeTheLastDotOfTheWholePath) {
 
 TEST(FileOutputer, OutputSettingsPerProjectType) {
     const fs::path out = "/out";
-    const Json settings = {{"translated_suffix", "_t"},
-                           {"bilingual_suffix", "_b"},
-                           {"bilingual_order", "translation_first"}};
+    OutputSettings settings;
+    settings.translated_suffix = "_t";
+    settings.bilingual_suffix = "_b";
+    settings.keep_original_encoding = true;
 
     const auto txt = FileOutputer::output_config_for("Txt", out, "/in", settings);
     EXPECT_EQ(txt.translated_config.name_suffix, "_t");
@@ -68,22 +69,24 @@ TEST(FileOutputer, OutputSettingsPerProjectType) {
     EXPECT_EQ(*txt.bilingual_config.output_root, out / "bilingual_txt");
     EXPECT_EQ(txt.bilingual_order, BilingualOrder::TRANSLATION_FIRST);
     EXPECT_EQ(*txt.input_root, fs::path("/in"));
+    EXPECT_TRUE(txt.keep_original_encoding);
 
-    const auto srt = FileOutputer::output_config_for("Srt", out, "/in", Json::object());
-    EXPECT_EQ(srt.translated_config.name_suffix, ".translated");
-    EXPECT_EQ(srt.bilingual_config.name_suffix, ".bilingual");
+    const auto srt = FileOutputer::output_config_for("Srt", out, "/in", settings);
+    EXPECT_EQ(srt.translated_config.name_suffix, "_t");
+    EXPECT_EQ(srt.bilingual_config.name_suffix, "_b");
     EXPECT_EQ(*srt.bilingual_config.output_root, out / "bilingual_srt");
-    EXPECT_EQ(srt.bilingual_order, BilingualOrder::SOURCE_FIRST);
 
     const auto renpy = FileOutputer::output_config_for("Renpy", out, "/in", settings);
     EXPECT_EQ(renpy.translated_config.name_suffix, "");
     EXPECT_FALSE(renpy.bilingual_config.enabled);
 
-    const auto md =
-        FileOutputer::output_config_for("Md", out, "/in", {{"bilingual_order", "sideways"}});
+    const auto md = FileOutputer::output_config_for(
+        "Md", out, "/in",
+        OutputSettings::from_settings({{"bilingual_text_order", "source_first"}}));
     EXPECT_EQ(md.translated_config.name_suffix, "_translated");
     EXPECT_FALSE(md.bilingual_config.enabled);
     EXPECT_EQ(md.bilingual_order, BilingualOrder::SOURCE_FIRST);
+    EXPECT_FALSE(md.keep_original_encoding);
 
     const auto autotype = FileOutputer::output_config_for("AutoType", out, "/in", settings);
     EXPECT_EQ(*autotype.bilingual_config.output_root, out / "bilingual_auto");
@@ -92,16 +95,16 @@ TEST(FileOutputer, OutputSettingsPerProjectType) {
 
 TEST_F(WriteTest, ProjectIsWrittenUnderTheOutputFolderPerKind) {
     const auto project = txt_project({"sub/a.txt", "b.txt"});
-    outputer.output_translated_content(*project, dir / "out", dir / "in",
-                                       {{"translated_suffix", "_translated"}});
+    outputer.output_translated_content(*project, dir / "out", dir / "in", OutputSettings{});
     EXPECT_EQ(read_text_file(dir / "out" / "sub" / "a_translated.txt"), "你好\n");
     EXPECT_EQ(read_text_file(dir / "out" / "b_translated.txt"), "你好\n");
     EXPECT_EQ(read_text_file(dir / "out" / "bilingual_txt" / "sub" / "a_bilingual.txt"),
-              "Hello\n你好\n");
+              "你好\nHello\n")
+        << "the translation first, as the settings have it by default";
 
     // No writer for the type: nothing is written and nothing fails.
     outputer.output_translated_content(*txt_project({"c.txt"}, "Unknown"), dir / "out2", dir / "in",
-                                       Json::object());
+                                       OutputSettings{});
     EXPECT_FALSE(fs::exists(dir / "out2"));
 }
 
@@ -109,7 +112,7 @@ TEST_F(WriteTest, StoragePathsMayNotLeaveTheOutputFolder) {
     for (const char* path : {"../escape.txt", "sub/../../escape.txt", "/tmp/abs.txt", ""}) {
         const auto project = txt_project({"fine.txt", path});
         EXPECT_THROW(
-            outputer.output_translated_content(*project, dir / "out", dir / "in", Json::object()),
+            outputer.output_translated_content(*project, dir / "out", dir / "in", OutputSettings{}),
             std::invalid_argument)
             << path;
     }
@@ -137,8 +140,9 @@ struct FailingWriter : BaseTranslatedWriter {
 TEST_F(WriteTest, WriterErrorStopsTheWriteAndEndsTheLifetime) {
     outputer.register_writer(writer_factory<FailingWriter>());
     const auto project = txt_project({"1.txt", "2.txt", "3.txt"}, "Failing");
-    EXPECT_THROW(outputer.output_translated_content(*project, dir / "out", dir / "in", {}),
-                 std::runtime_error);
+    EXPECT_THROW(
+        outputer.output_translated_content(*project, dir / "out", dir / "in", OutputSettings{}),
+        std::runtime_error);
     EXPECT_EQ(FailingWriter::exited, 1);
     EXPECT_TRUE(fs::exists(dir / "out" / "1_translated.txt"));
     EXPECT_FALSE(fs::exists(dir / "out" / "3_translated.txt"));

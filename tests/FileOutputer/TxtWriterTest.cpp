@@ -1,14 +1,11 @@
 #include "ModuleFolders/FileOutputer/TxtWriter.h"
 #include "ModuleFolders/FileOutputer/MdWriter.h"
-#include "ModuleFolders/FileOutputer/WriterUtil.h"
 
 #include "Base/Base.h"
-#include "Base/ConfigKeys.h"
+#include "Base/TextCodec.h"
 #include "Base/TextFile.h"
-#include "ModuleFolders/FileReader/TextCodec.h"
 
 #include "ConsoleCapture.h"
-#include "MemoryCredentialStore.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -38,28 +35,15 @@ CacheFilePtr file_of(std::vector<CacheItemPtr> items, const std::string& encodin
 }
 
 struct TxtWriterTest : ::testing::Test {
-    TxtWriterTest() {
-        Base::set_config_store(std::make_shared<ConfigStore>(dir / "config.json", secrets));
-    }
-    ~TxtWriterTest() override {
-        release_lirane_config();
-        Base::set_config_store(nullptr);
-    }
-    void keep_original_encoding(bool keep) {
-        auto config = Base::load_config();
-        config[config_key::KEEP_ORIGINAL_ENCODING] = keep;
-        Base::save_config(config);
-        release_lirane_config();
-    }
-    WriterInitParams params(BilingualOrder order = BilingualOrder::TRANSLATION_FIRST) {
+    static WriterInitParams params(BilingualOrder order = BilingualOrder::TRANSLATION_FIRST,
+                                   bool keep_original_encoding = false) {
         WriterInitParams p;
         p.output_config.bilingual_config.enabled = true;
         p.output_config.bilingual_order = order;
+        p.output_config.keep_original_encoding = keep_original_encoding;
         return p;
     }
     test::TempDir dir;
-    std::shared_ptr<test::MemoryCredentialStore> secrets =
-        std::make_shared<test::MemoryCredentialStore>();
     test::ConsoleCapture console;
 };
 
@@ -87,10 +71,9 @@ TEST_F(TxtWriterTest, BilingualCopyFollowsTheOrder) {
 }
 
 TEST_F(TxtWriterTest, OriginalEncodingIsKeptOnlyWhenEveryTextFits) {
-    TxtWriter writer(params());
+    TxtWriter writer(params(BilingualOrder::TRANSLATION_FIRST, true));
     const auto path = dir / "a_translated.txt";
 
-    keep_original_encoding(true);
     writer.write_translated_file(path, *file_of({item("A", 0, "猫である")}, "Shift_JIS"), {});
     EXPECT_EQ(read_text_file(path), encode_text("猫である\n", "Shift_JIS"));
     EXPECT_NE(console.text().find("使用编码: Shift_JIS -> Shift_JIS"), std::string::npos);
@@ -107,9 +90,20 @@ TEST_F(TxtWriterTest, OriginalEncodingIsKeptOnlyWhenEveryTextFits) {
     EXPECT_EQ(read_text_file(dir / "a_done.txt"), "猫\n");
     EXPECT_EQ(console.text(), "");
 
-    keep_original_encoding(false);
-    writer.write_translated_file(path, *file_of({item("A", 0, "猫")}, "Shift_JIS"), {});
+    TxtWriter utf8_writer(params());
+    utf8_writer.write_translated_file(path, *file_of({item("A", 0, "猫")}, "Shift_JIS"), {});
     EXPECT_EQ(read_text_file(path), "猫\n");
+}
+
+TEST_F(TxtWriterTest, TheConfiguredTranslatedSuffixDecidesWhetherTheEncodingIsKept) {
+    auto settings = params(BilingualOrder::TRANSLATION_FIRST, true);
+    settings.output_config.translated_config.name_suffix = "_ja";
+    TxtWriter writer(settings);
+    writer.write_translated_file(dir / "a_ja.txt", *file_of({item("A", 0, "猫")}, "Shift_JIS"), {});
+    EXPECT_EQ(read_text_file(dir / "a_ja.txt"), encode_text("猫\n", "Shift_JIS"));
+    writer.write_translated_file(dir / "a_translated.txt",
+                                 *file_of({item("A", 0, "猫")}, "Shift_JIS"), {});
+    EXPECT_EQ(read_text_file(dir / "a_translated.txt"), "猫\n");
 }
 
 TEST_F(TxtWriterTest, MarkdownIsWrittenAsPlainTextWithoutBilingualCopy) {

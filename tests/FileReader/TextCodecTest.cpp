@@ -1,4 +1,4 @@
-#include "ModuleFolders/FileReader/TextCodec.h"
+#include "Base/TextCodec.h"
 #include "ModuleFolders/FileReader/EncodingDetection.h"
 
 #include "Base/TextFile.h"

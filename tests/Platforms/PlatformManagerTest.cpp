@@ -88,8 +88,7 @@ TEST_F(PlatformManagerTest, DeletingTheChosenPlatformLeavesNoneChosenAndTheTaskC
     config["platforms"][tag]["api_key"] = "sk-relay-secret-0001";
     Base::save_config(config);
     {
-        TaskConfig task;
-        task.initialize();
+        TaskConfig task(Base::load_config());
         EXPECT_NO_THROW(task.prepare_platform(tag));
     }
 
@@ -100,8 +99,7 @@ TEST_F(PlatformManagerTest, DeletingTheChosenPlatformLeavesNoneChosenAndTheTaskC
     EXPECT_EQ(secrets->secrets.count({tag, "api_key"}), 0u) << "the deleted platform's key lingers";
 
     for (const auto mode : {TaskType::TRANSLATION, TaskType::POLISH}) {
-        TaskConfig task;
-        task.initialize();
+        TaskConfig task(Base::load_config());
         try {
             task.prepare_for_translation(mode);
             ADD_FAILURE() << "a task started without a platform";

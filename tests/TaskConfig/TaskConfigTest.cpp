@@ -22,7 +22,7 @@ struct TaskConfigTest : ::testing::Test {
     void prepare(Json settings, TaskType mode = TaskType::TRANSLATION) {
         settings["auto_set_output_path"] = settings.value("auto_set_output_path", false);
         Base::save_config(settings);
-        config.initialize();
+        config.initialize(Base::load_config());
         config.prepare_for_translation(mode);
     }
 
@@ -31,10 +31,10 @@ struct TaskConfigTest : ::testing::Test {
         std::make_shared<test::MemoryCredentialStore>();
     test::ConsoleCapture console;
     std::vector<std::string> slot_queries;
-    TaskConfig config{[this](const std::string& endpoint) {
-        slot_queries.push_back(endpoint);
-        return 6;
-    }};
+    TaskConfig config{Json::object(), {}, [this](const std::string& endpoint) {
+                          slot_queries.push_back(endpoint);
+                          return 6;
+                      }};
 };
 
 Json with_platform(const std::string& tag, Json entry, const char* slot = "translate") {
@@ -126,24 +126,38 @@ TEST(LlamaCppSlots, QueryGoesToTheServerWithoutTheVersionSuffix) {
         << "refused connection";
 }
 
-TEST_F(TaskConfigTest, OutputFoldersAreDerivedBesideTheInputAndWrittenBack) {
-    std::filesystem::create_directories(dir / "P" / "input");
-    auto settings = with_platform("openai", {{"api_key", "k"}});
-    settings["auto_set_output_path"] = true;
-    settings["label_input_path"] = (dir / "P" / "input").string();
-    prepare(settings);
-    EXPECT_EQ(config.value("label_output_path"), (dir / "P" / "LiraneOutput").string());
-    EXPECT_EQ(config.value("polishing_output_path"), (dir / "P" / "PolishingOutput").string());
-    EXPECT_EQ(Base::load_config()["label_output_path"], (dir / "P" / "LiraneOutput").string());
-
-    settings["label_input_path"] = (dir / "P" / "story.txt").string();
-    prepare(settings);
-    EXPECT_EQ(config.value("label_output_path"), (dir / "P" / "LiraneOutput").string());
+TEST_F(TaskConfigTest, OutputFoldersAreDerivedOnceWithoutTouchingTheSettings) {
+    const auto p = dir / "P";
+    std::filesystem::create_directories(p / "input");
+    const Json beside = {{"auto_set_output_path", true}};
+    const Json configured = {{"auto_set_output_path", false},
+                             {"label_output_path", "/out/t"},
+                             {"polishing_output_path", "/out/p"}};
+    struct Case {
+        std::filesystem::path input;
+        Json settings;
+        ProjectPaths expected;
+    };
+    const Case cases[] = {
+        {p / "input", beside, {p / "input", p / "LiraneOutput", p / "PolishingOutput"}},
+        // A trailing separator names the same folder, not a folder inside it.
+        {(p / "input").string() + "/",
+         beside,
+         {p / "input", p / "LiraneOutput", p / "PolishingOutput"}},
+        {p / "sub" / ".." / "story.txt",
+         beside,
+         {p / "story.txt", p / "LiraneOutput", p / "PolishingOutput"}},
+        {p / "input", configured, {p / "input", "/out/t", "/out/p"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(project_paths_for(c.input, c.settings), c.expected) << c.input;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "config.json")) << "nothing is written back";
 }
 
 TEST_F(TaskConfigTest, MissingPlatformStopsThePreparationWithAClearMessage) {
     Base::save_config({{"api_settings", {{"translate", nullptr}, {"polish", nullptr}}}});
-    config.initialize();
+    config.initialize(Base::load_config());
     try {
         config.prepare_for_translation(TaskType::POLISH);
         FAIL() << "no error";
@@ -153,7 +167,7 @@ TEST_F(TaskConfigTest, MissingPlatformStopsThePreparationWithAClearMessage) {
     }
     Base::save_config(
         {{"api_settings", {{"translate", "deleted"}}}, {"platforms", Json::object()}});
-    config.initialize();
+    config.initialize(Base::load_config());
     EXPECT_THROW(config.prepare_for_translation(TaskType::TRANSLATION), std::runtime_error);
 }
 

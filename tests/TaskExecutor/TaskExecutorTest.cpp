@@ -104,12 +104,18 @@ struct TaskExecutorTest : ::testing::Test {
         cache_manager.load_from_project(project);
     }
 
+    // Starts a task with a snapshot of the stored settings, on the fixture's folders.
+    void start(TaskType mode, bool continuing = false) {
+        const ProjectPaths paths{dir / "input", dir / "output", dir / "polished"};
+        ASSERT_TRUE(executor.start_task(std::make_shared<TaskConfig>(Base::load_config(), paths),
+                                        mode, continuing));
+    }
+
     // Starts a task and runs the interface loop until it has ended.
     void run(TaskType mode, bool continuing = false) {
         const int before = stop_done;
         Base::work_status.store(Status::IDLE);
-        EventBus::instance().emit(Event::TASK_START, {{"continue_status", continuing},
-                                                      {"current_mode", static_cast<int>(mode)}});
+        start(mode, continuing);
         ASSERT_TRUE(
             loop.run_until([&] { return stop_done > before && !executor.task_running(); }, 60s));
         executor.wait_for_task();
@@ -210,8 +216,7 @@ TEST_F(TaskExecutorTest, StoppedTaskWritesNothingAndContinuesWithoutResendingDon
     // Slow answers give the stop time to arrive while the first round runs.
     load_project("mock-model fault-slow", "key-1", {{"lines_limit", 1}, {"user_thread_counts", 1}});
     const int before = stop_done;
-    EventBus::instance().emit(Event::TASK_START,
-                              {{"continue_status", false}, {"current_mode", 1000}});
+    start(TaskType::TRANSLATION);
     ASSERT_TRUE(loop.run_until([&] { return server.request_count() >= 1; }, 30s));
     EventBus::instance().emit(Event::TASK_STOP);
     ASSERT_TRUE(

@@ -1,4 +1,4 @@
-#include "UserInterface/EditView/ContinueCheck.h"
+#include "ModuleFolders/ProjectSession/StoredTask.h"
 
 #include <fmt/format.h>
 #include <thread>
@@ -10,7 +10,7 @@
 #include "Base/TextFile.h"
 #include "ModuleFolders/Cache/CacheManager.h"
 
-namespace lirane::ui {
+namespace lirane {
 
 namespace fs = std::filesystem;
 
@@ -68,4 +68,4 @@ std::optional<StoredTask> read_stored_task(const fs::path& output_folder,
     return std::nullopt;
 }
 
-} // namespace lirane::ui
+} // namespace lirane

@@ -3,14 +3,13 @@
 #include <fstream>
 
 #include "ConsoleCapture.h"
+#include "ModuleFolders/ProjectSession/StoredTask.h"
 #include "TempDir.h"
-#include "UserInterface/EditView/ContinueCheck.h"
 
 using namespace lirane;
-using namespace lirane::ui;
 using namespace std::chrono_literals;
 
-TEST(ContinueCheck, ReadsWhatTheStatisticsFileSays) {
+TEST(StoredTask, ReadsWhatTheStatisticsFileSays) {
     struct Case {
         const char* name;
         std::optional<std::string> content; // none: no file at all

@@ -1,4 +1,4 @@
-#include "ModuleFolders/FileReader/TextCodec.h"
+#include "Base/TextCodec.h"
 
 #include <fmt/format.h>
 #include <memory>

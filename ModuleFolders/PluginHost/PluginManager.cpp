@@ -1,4 +1,4 @@
-#include "Base/PluginManager.h"
+#include "ModuleFolders/PluginHost/PluginManager.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace lirane::ui {
+namespace lirane {
 
 // What the statistics file of an output folder says about the last task.
 struct StoredTask {
@@ -21,4 +21,4 @@ std::optional<StoredTask>
 read_stored_task(const std::filesystem::path& output_folder,
                  std::chrono::milliseconds retry_delay = std::chrono::milliseconds(100));
 
-} // namespace lirane::ui
+} // namespace lirane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/Json.h"
+#include "ModuleFolders/Cache/CacheProject.h"
 
 #include <map>
 #include <memory>
@@ -9,8 +10,6 @@
 #include <vector>
 
 namespace lirane {
-
-class CacheProject;
 
 // Priorities of plugin subscriptions; higher runs first.
 enum class Priority : int {

@@ -1,4 +1,4 @@
-#include "UserInterface/Platform/ModelList.h"
+#include "ModuleFolders/Platforms/ModelList.h"
 
 #include "ModuleFolders/LLMRequester/HttpClient.h"
 #include "ModuleFolders/LLMRequester/LLMClientFactory.h"

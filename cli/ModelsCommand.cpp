@@ -1,0 +1,54 @@
+// lirane-cli models: the model names a platform's service offers, asked the same way as the
+// platform page's model browser does.
+#include "Base/Base.h"
+#include "Base/ConfigKeys.h"
+#include "Base/Console.h"
+#include "ModuleFolders/Platforms/ModelList.h"
+#include "cli/CliCommand.h"
+#include "cli/PlatformEntry.h"
+#include "cli/SettingsOptions.h"
+
+namespace lirane::cli {
+
+namespace {
+
+int run_models(const std::vector<std::string>& arguments) {
+    const auto options = parse_settings_options(arguments, {"--platform"});
+    if (!options) {
+        return EXIT_USAGE;
+    }
+    const auto config = Base::load_config();
+    std::string tag = options->value("--platform").value_or("");
+    if (tag.empty()) {
+        const auto chosen =
+            config_value(config, config_key::API_SETTINGS).value("translate", Json());
+        tag = chosen.is_string() ? chosen.get<std::string>() : "";
+    }
+    const auto entry = tag.empty() ? Json() : platform_entry(config, tag);
+    if (entry.is_null()) {
+        Base::error(tag.empty() ? "models needs --platform TAG (no translation platform is chosen)"
+                                : "There is no platform " + Console::escape(tag));
+        return EXIT_USAGE;
+    }
+    try {
+        for (const auto& name : ModelList::fetch(tag, entry)) {
+            Base::print(Console::escape(name));
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        Base::error("Could not list the models of " + Console::escape(tag) + ": " +
+                    Console::escape(e.what()));
+        return 1;
+    }
+}
+
+const CliCommandRegistration registration({
+    "models",
+    "models [--config FILE] [--platform TAG]",
+    "list the models a platform's service offers (default: the translation platform)",
+    run_models,
+});
+
+} // namespace
+
+} // namespace lirane::cli
