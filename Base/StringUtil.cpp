@@ -1,6 +1,9 @@
 #include "Base/StringUtil.h"
 
+#include "Base/Utf8.h"
+
 #include <cstdint>
+#include <utility>
 
 namespace lirane {
 
@@ -32,7 +35,38 @@ bool is_unicode_space(char32_t c) {
     }
 }
 
+bool is_zero_width(char32_t c) {
+    return (c >= 0x200B && c <= 0x200D) || c == 0x2060 || c == 0xFEFF;
+}
+
+// The character at `at` and its length in bytes; a stray or cut-short byte is itself.
+std::pair<char32_t, std::size_t> decode_at(std::string_view text, std::size_t at) {
+    const auto step = utf8_step(text, at);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data()) + at;
+    if (!step.valid || step.length == 1) {
+        return {bytes[0], step.length};
+    }
+    char32_t c = bytes[0] & (0xFF >> (step.length + 1));
+    for (std::size_t k = 1; k < step.length; ++k) {
+        c = (c << 6) | (bytes[k] & 0x3F);
+    }
+    return {c, step.length};
+}
+
 } // namespace
+
+std::string without_spaces(std::string_view text) {
+    std::string kept;
+    kept.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const auto [c, length] = decode_at(text, at);
+        if (!is_unicode_space(c) && !is_zero_width(c)) {
+            kept.append(text, at, length);
+        }
+        at += length;
+    }
+    return kept;
+}
 
 bool is_blank(std::string_view text) {
     std::size_t i = 0;

@@ -65,6 +65,20 @@ void CacheManager::require_save_to_file(const fs::path& output_folder) {
     save_requested_ = true;
 }
 
+void CacheManager::save_if_requested() {
+    {
+        std::lock_guard lock(state_mutex_);
+        if (!save_requested_ || save_target_.empty()) {
+            return;
+        }
+    }
+    try {
+        save_to_file();
+    } catch (const std::exception& e) {
+        error(fmt::format("Could not save the project cache: {}", Console::escape(e.what())));
+    }
+}
+
 void CacheManager::save_to_file() {
     std::lock_guard files(file_lock_);
     CacheProjectPtr project;

@@ -53,6 +53,9 @@ public:
     // Sets the save target and asks the saver threads for a save at their next tick.
     void require_save_to_file(const std::filesystem::path& output_folder);
     void set_save_target(const std::filesystem::path& output_folder);
+    // Writes the project now when a save was asked for and has not happened yet: results
+    // that arrived after the savers stopped at shutdown. Failures go to the console.
+    void save_if_requested();
 
     // Readies the current project for a task whose cache lives in `output_folder`: a
     // continued task first saves the project there and reloads it, so the task and the cache

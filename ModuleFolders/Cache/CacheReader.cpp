@@ -162,7 +162,15 @@ CacheProjectPtr read_strict(std::string_view text) {
                 project->set_stats_data(read_stats_data(cursor));
             }
         } else if (key == "files") {
-            cursor.for_each_member([&](std::string_view) { project->add_file(read_file(cursor)); });
+            cursor.for_each_member([&](std::string_view storage_key) {
+                auto file = read_file(cursor);
+                // The map key is the storage path; a file record without one takes it, as
+                // the lenient decoder does.
+                if (file->storage_path().empty()) {
+                    file->set_storage_path(std::string(storage_key));
+                }
+                project->add_file(std::move(file));
+            });
         } else if (key == "detected_encoding") {
             project->set_detected_encoding(cursor.read_string());
         } else if (key == "detected_line_ending") {

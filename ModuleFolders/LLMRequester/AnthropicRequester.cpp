@@ -10,6 +10,8 @@ namespace {
 // Claude 3 models cap their output far below the later ones.
 constexpr int CLAUDE3_MAX_TOKENS = 4096;
 constexpr int MAX_TOKENS = 20000;
+// The service's own default of both sampling values.
+constexpr double DEFAULT_SAMPLING = 1.0;
 
 } // namespace
 
@@ -27,10 +29,17 @@ Json AnthropicRequester::messages_body(const Json& messages, const std::string& 
     if (!messages.is_array()) {
         throw RequestFailure("the message list is not a list");
     }
-    Json body{{"messages", messages},
-              {"temperature", settings.number_or("temperature", 1.0)},
-              {"top_p", settings.number_or("top_p", 1.0)},
-              {"max_tokens", max_tokens}};
+    Json body{{"messages", messages}, {"max_tokens", max_tokens}};
+    // Claude models from Opus 4.1 and Sonnet 4.5 on refuse a request that sets both values,
+    // and the older ones accept either alone: top_p goes alone when the user moved it and
+    // left the temperature at its default, else the temperature goes alone.
+    const double temperature = settings.number_or("temperature", DEFAULT_SAMPLING);
+    const double top_p = settings.number_or("top_p", DEFAULT_SAMPLING);
+    if (top_p != DEFAULT_SAMPLING && temperature == DEFAULT_SAMPLING) {
+        body["top_p"] = top_p;
+    } else {
+        body["temperature"] = temperature;
+    }
     // The service refuses an empty system text; no system field means the same.
     if (!system_prompt.empty()) {
         body["system"] = system_prompt;

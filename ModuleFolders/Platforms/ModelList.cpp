@@ -1,5 +1,6 @@
 #include "ModuleFolders/Platforms/ModelList.h"
 
+#include "Base/ApiKeys.h"
 #include "ModuleFolders/LLMRequester/HttpClient.h"
 #include "ModuleFolders/LLMRequester/LLMClientFactory.h"
 #include "ModuleFolders/SimpleExecutor/ApiTest.h"
@@ -131,16 +132,8 @@ std::string ModelList::listing_url(const std::string& tag, const Json& entry) {
 }
 
 std::string ModelList::first_key(const Json& entry) {
-    std::string first;
-    for (const char c : text_of(entry, "api_key")) {
-        if (c == ',') {
-            break;
-        }
-        if (!std::isspace(static_cast<unsigned char>(c))) {
-            first += c;
-        }
-    }
-    return first;
+    const auto keys = split_api_keys(text_of(entry, "api_key"));
+    return keys.empty() ? std::string() : keys.front();
 }
 
 std::vector<std::string> ModelList::names_in_listing(const Json& answer) {

@@ -4,7 +4,7 @@
 
 namespace lirane {
 
-int TaskConfig::get_llama_cpp_slots_num(const std::string& endpoint) {
+int TaskConfig::get_llama_cpp_slots_num(const std::string& endpoint, const std::string& api_key) {
     std::string base = endpoint;
     if (base.size() >= 3 && base.compare(base.size() - 3, 3, "/v1") == 0) {
         base.resize(base.size() - 3);
@@ -14,6 +14,10 @@ int TaskConfig::get_llama_cpp_slots_num(const std::string& endpoint) {
         HttpRequest request;
         request.method = "GET";
         request.url = base + "/slots";
+        // A server started with a key refuses the listing without it.
+        if (!api_key.empty() && api_key != NO_KEY) {
+            request.headers.push_back("Authorization: Bearer " + api_key);
+        }
         // A server that does not answer quickly is treated like one without the listing.
         request.timeout = std::chrono::seconds(3);
         const auto response = client.send(std::move(request));

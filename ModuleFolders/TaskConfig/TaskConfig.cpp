@@ -1,5 +1,6 @@
 #include "ModuleFolders/TaskConfig/TaskConfig.h"
 
+#include "Base/ApiKeys.h"
 #include "Base/ConfigKeys.h"
 
 #include <cmath>
@@ -39,25 +40,9 @@ TaskConfig::TaskConfig(Json settings, ProjectPaths paths, SlotQuery slot_query)
 }
 
 std::vector<std::string> TaskConfig::split_api_keys(const std::string& stored) {
-    std::string compact;
-    for (const char c : stored) {
-        if (!std::isspace(static_cast<unsigned char>(c))) {
-            compact += c;
-        }
-    }
-    if (compact.empty()) {
+    auto keys = lirane::split_api_keys(stored);
+    if (keys.empty()) {
         return {NO_KEY};
-    }
-    std::vector<std::string> keys;
-    std::size_t start = 0;
-    while (true) {
-        const auto comma = compact.find(',', start);
-        keys.push_back(
-            compact.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) {
-            break;
-        }
-        start = comma + 1;
     }
     return keys;
 }
@@ -215,7 +200,8 @@ int TaskConfig::thread_counts_setting(int user_thread_counts, const std::string&
         return user_thread_counts;
     }
     if (is_local_platform(platform_tag)) {
-        const int slots = slot_query_(platform_entry(platform_tag).value("api_url", ""));
+        const int slots = slot_query_(platform_entry(platform_tag).value("api_url", ""),
+                                      apikey_list.empty() ? std::string() : apikey_list.front());
         const int threads = slots > 0 ? slots : LOCAL_FALLBACK_THREADS;
         info(fmt::format("根据 llama.cpp 接口信息，自动设置同时执行的翻译任务数量为 {} 个 ...",
                          threads));

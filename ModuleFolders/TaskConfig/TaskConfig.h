@@ -23,8 +23,9 @@ public:
     static constexpr double DEFAULT_TPM_LIMIT = 10000000;
     static constexpr int LOCAL_FALLBACK_THREADS = 4;
 
-    // Number of parallel slots of a llama.cpp server at an address, or -1 when unknown.
-    using SlotQuery = std::function<int(const std::string& endpoint)>;
+    // Number of parallel slots of a llama.cpp server at an address (asked with the key, when
+    // the platform has one), or -1 when unknown.
+    using SlotQuery = std::function<int(const std::string& endpoint, const std::string& api_key)>;
 
     // The default slot query asks the server over HTTP with a time limit of a few seconds.
     explicit TaskConfig(Json settings = Json::object(), ProjectPaths paths = {},
@@ -60,8 +61,8 @@ public:
     // The folders of the project the task works on.
     const ProjectPaths& paths() const { return paths_; }
 
-    // The keys of a platform's key text: white space removed, split at commas; the fallback
-    // key alone when the text is empty.
+    // The keys of a platform's key text (see split_api_keys in Base); the fallback key alone
+    // when the text holds none.
     static std::vector<std::string> split_api_keys(const std::string& stored);
     // The address requests go to: local servers always end in "/v1"; other platforms get
     // "/v1" when `auto_complete` is on and the address ends in none of "/v1" to "/v4".
@@ -71,7 +72,8 @@ public:
     int thread_counts_setting(int user_thread_counts, const std::string& platform_tag,
                               double rpm_limit);
     static int calculate_thread_count(double rpm_limit);
-    static int get_llama_cpp_slots_num(const std::string& endpoint);
+    static int get_llama_cpp_slots_num(const std::string& endpoint,
+                                       const std::string& api_key = {});
 
     // Run values.
     std::string target_platform;

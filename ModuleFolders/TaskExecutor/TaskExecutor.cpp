@@ -9,7 +9,9 @@
 #include "ModuleFolders/TaskExecutor/TranslatorTask.h"
 #include "ModuleFolders/TranslatorUtil/TranslatorUtil.h"
 
+#include <condition_variable>
 #include <fmt/format.h>
+#include <mutex>
 #include <pthread.h>
 
 namespace lirane {
@@ -65,6 +67,12 @@ bool TaskExecutor::start_task(std::shared_ptr<TaskConfig> config, TaskType mode,
     if (task_thread_.joinable()) {
         task_thread_.join(); // the previous task has ended: its status went through TASKSTOPPED
     }
+    // A watcher of the previous task's stop that has not looked since must not wait for this
+    // task's end; its wait ends at once.
+    stop_watcher_.request_stop();
+    if (stop_watcher_.joinable()) {
+        stop_watcher_.join();
+    }
     config_ = std::move(config);
     cache_manager_.begin_task(continuing, config_->paths().translation_output);
     task_running_ = true;
@@ -73,18 +81,24 @@ bool TaskExecutor::start_task(std::shared_ptr<TaskConfig> config, TaskType mode,
 }
 
 void TaskExecutor::on_task_stop() {
-    work_status.store(Status::STOPING);
-    if (stop_watcher_.joinable()) {
-        stop_watcher_.join();
+    // Only a running task is stopped, and only once: a second stop, or one arriving after the
+    // task has ended, changes nothing, so the interface thread never waits here.
+    Status running = Status::TASKING;
+    if (!task_running_ || !work_status.compare_exchange_strong(running, Status::STOPING)) {
+        return;
     }
+    // A watcher left from an earlier task has ended: start_task ends it before a new task.
     stop_watcher_ = std::jthread([this](std::stop_token stop) {
+        std::mutex mutex;
+        std::condition_variable_any woken;
+        std::unique_lock lock(mutex);
         while (!stop.stop_requested()) {
             if (work_status.load() == Status::TASKSTOPPED) {
                 info("翻译任务已停止 ...");
                 emit(Event::TASK_STOP_DONE);
                 return;
             }
-            std::this_thread::sleep_for(timings_.stop_watch_interval);
+            woken.wait_for(lock, stop, timings_.stop_watch_interval, [] { return false; });
         }
     });
 }
@@ -112,6 +126,10 @@ void TaskExecutor::run_task(TaskType mode, bool continuing) {
         work_status.store(Status::TASKSTOPPED);
         emit(Event::TASK_STOP_DONE);
     }
+    // Every unit has returned by now. Results that arrived after the savers stopped (the
+    // window was closed while requests were in flight) are written here, before the process
+    // may end.
+    cache_manager_.save_if_requested();
     task_running_ = false;
 }
 
@@ -125,7 +143,10 @@ bool TaskExecutor::run_rounds(TaskType mode, bool continuing) {
         throw std::runtime_error("no project is loaded");
     }
     auto stats = project->stats_data();
-    if (!continuing || !stats) {
+    // A continued project without statistics starts a record of its own, which needs its
+    // total as much as a new task's.
+    const bool fresh_stats = !continuing || !stats;
+    if (fresh_stats) {
         stats = std::make_shared<CacheProjectStatistics>();
         project->set_stats_data(stats);
     } else {
@@ -164,7 +185,7 @@ bool TaskExecutor::run_rounds(TaskType mode, bool continuing) {
             outcome_ = TaskOutcome::RoundLimitReached;
             break;
         }
-        if (round == 0 && !continuing) {
+        if (round == 0 && fresh_stats) {
             auto scope = stats->atomic_scope();
             stats->total_line = static_cast<std::int64_t>(remaining);
         }
@@ -195,7 +216,10 @@ std::size_t TaskExecutor::run_round(TaskType mode, std::size_t round, const Item
     const char* label = translating ? "生成翻译任务" : "生成润色任务";
     // Built once per round from the round's settings and shared by its units.
     const auto text_processor =
-        translating ? std::make_shared<const TextProcessor>(config_->settings()) : nullptr;
+        translating
+            ? std::make_shared<const TextProcessor>(config_->settings(), TextProcessor::REGEX_FILE,
+                                                    placeholder_style_for(config_->target_platform))
+            : nullptr;
     const auto polish_processor =
         translating ? nullptr : std::make_shared<const PolishTextProcessor>(config_->settings());
     for (std::size_t i = 0; i < chunks.chunks.size(); ++i) {

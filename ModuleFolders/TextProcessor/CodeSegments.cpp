@@ -104,6 +104,43 @@ bool overlaps_any(const std::vector<RegexSpan>& spans, const RegexMatch& match) 
     });
 }
 
+// While the patterns run, each code stands in the text as a mark of its own from the private
+// use area, which no text or pattern means; the marks become the model's placeholders once
+// every pattern has run, numbered in text order.
+std::string mark_of(int index) {
+    return "\uE000" + std::to_string(index) + "\uE001";
+}
+
+// Replaces the marks by placeholders in the order they stand in the text, so that the n-th
+// placeholder of a text always stands for its n-th code whichever pattern found it; arrows
+// differ only in length, and "↓" must be the first code. `records` holds the marks and
+// comes back in text order holding the placeholders.
+std::string number_in_text_order(const std::string& text, Json& records, int first_number,
+                                 bool arrow_style) {
+    std::vector<std::pair<std::size_t, std::size_t>> places; // (place, record)
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        places.emplace_back(text.find(records[i].at("placeholder").get<std::string>()), i);
+    }
+    std::sort(places.begin(), places.end());
+    Json ordered = Json::array();
+    std::string numbered;
+    std::size_t copied = 0;
+    int in_text = 0;
+    for (const auto& [place, index] : places) {
+        Json record = records[index];
+        const auto mark = record.at("placeholder").get<std::string>();
+        ++in_text;
+        const std::string placeholder =
+            arrow_style ? arrows(in_text) : fmt::format("[P{}]", first_number + in_text - 1);
+        numbered.append(text, copied, place - copied).append(placeholder);
+        copied = place + mark.size();
+        record["placeholder"] = placeholder;
+        ordered.push_back(std::move(record));
+    }
+    records = std::move(ordered);
+    return numbered.append(text, copied);
+}
+
 } // namespace
 
 CodeSegments::CodeSegments(const Json& exclusion_list, const std::filesystem::path& regex_file) {
@@ -194,7 +231,7 @@ void CodeSegments::_replace_special_placeholders(Json& texts, Json& placeholder_
         }
         std::string text = value.get<std::string>();
         Json records = Json::array();
-        int in_text = 0;
+        const int first_number = made + 1;
         for (const Regex& pattern : patterns_) {
             if (made >= MAX_PLACEHOLDERS) {
                 break;
@@ -211,13 +248,11 @@ void CodeSegments::_replace_special_placeholders(Json& texts, Json& placeholder_
                         continue;
                     }
                     ++made;
-                    ++in_text;
-                    const std::string placeholder =
-                        arrow_style ? arrows(in_text) : fmt::format("[P{}]", made);
-                    records.push_back({{"placeholder", placeholder},
+                    const std::string mark = mark_of(made);
+                    records.push_back({{"placeholder", mark},
                                        {"original", std::string(match.str())},
                                        {"pattern", pattern.pattern()}});
-                    replaced.append(text, copied, match.start() - copied).append(placeholder);
+                    replaced.append(text, copied, match.start() - copied).append(mark);
                     copied = match.end();
                 }
                 text = replaced.append(text, copied);
@@ -227,8 +262,8 @@ void CodeSegments::_replace_special_placeholders(Json& texts, Json& placeholder_
                                 pattern.pattern(), key, failure.what()));
             }
         }
-        value = text;
-        placeholder_order[key] = records;
+        value = number_in_text_order(text, records, first_number, arrow_style);
+        placeholder_order[key] = std::move(records);
     }
 }
 

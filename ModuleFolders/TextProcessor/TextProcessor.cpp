@@ -6,21 +6,18 @@
 
 namespace lirane {
 
-namespace {
-
-bool arrow_placeholders(const Json& config) {
-    const auto platform = config.find("target_platform");
-    return platform != config.end() && *platform == "sakura";
+PlaceholderStyle placeholder_style_for(const std::string& platform_tag) {
+    return platform_tag == "sakura" ? PlaceholderStyle::ARROWS : PlaceholderStyle::BRACKETS;
 }
 
-} // namespace
-
-TextProcessor::TextProcessor(const Json& config, const std::filesystem::path& regex_file)
+TextProcessor::TextProcessor(const Json& config, const std::filesystem::path& regex_file,
+                             PlaceholderStyle style)
     : pre_rules_(config_value(config, config_key::PRE_TRANSLATION_DATA),
                  ReplacementRules::OnBadPattern::SKIP_RULE),
       post_rules_(config_value(config, config_key::POST_TRANSLATION_DATA),
                   ReplacementRules::OnBadPattern::SKIP_RULE),
-      code_segments_(config_value(config, config_key::EXCLUSION_LIST_DATA), regex_file) {}
+      code_segments_(config_value(config, config_key::EXCLUSION_LIST_DATA), regex_file),
+      style_(style) {}
 
 std::string TextProcessor::replace_before_translation(const std::string& text) const {
     return pre_rules_.apply(text);
@@ -64,7 +61,7 @@ PreparedTexts TextProcessor::replace_all(const Json& config, std::string_view so
     }
     if (auto_codes) {
         code_segments_._replace_special_placeholders(prepared.texts, records.placeholder_order,
-                                                     arrow_placeholders(config));
+                                                     style_ == PlaceholderStyle::ARROWS);
     }
     // The list number is protected last, so that no code pattern sees the brackets.
     for (auto& [key, value] : prepared.texts.items()) {

@@ -24,14 +24,20 @@ struct PreparedTexts {
     TextRestoreRecords records;
 };
 
+// How codes inside a text are shown to the model: "[P1]", "[P2]", ... or "↓", "↓↓", ...
+enum class PlaceholderStyle { BRACKETS, ARROWS };
+
+// Sakura models are trained on arrows and mangle "[P1]"; every other platform gets brackets.
+PlaceholderStyle placeholder_style_for(const std::string& platform_tag);
+
 // Prepares the texts of one translation chunk for the model and undoes the preparation on the
-// checked translations. Built per chunk task from the task settings.
+// checked translations. Built per round from the task settings and the platform's style.
 class TextProcessor {
 public:
     static constexpr const char* REGEX_FILE = "./Resource/Regex/regex.json";
 
-    explicit TextProcessor(const Json& config,
-                           const std::filesystem::path& regex_file = REGEX_FILE);
+    explicit TextProcessor(const Json& config, const std::filesystem::path& regex_file = REGEX_FILE,
+                           PlaceholderStyle style = PlaceholderStyle::BRACKETS);
 
     // `text_dict` maps "0", "1", ... to texts; it is not changed.
     PreparedTexts replace_all(const Json& config, std::string_view source_lang,
@@ -48,6 +54,7 @@ private:
     ReplacementRules pre_rules_;
     ReplacementRules post_rules_;
     CodeSegments code_segments_;
+    PlaceholderStyle style_;
 };
 
 } // namespace lirane

@@ -174,6 +174,8 @@ void BottomCommandBar::on_stop_clicked() {
     cancel_schedule();
     if (!confirm(window(), tr_ui("是否确定停止任务")))
         return;
+    // Stopping waits for the requests under way; asking again would change nothing.
+    stop_->setEnabled(false);
     info("正在停止任务 ... ");
     emit(Event::TASK_STOP);
 }

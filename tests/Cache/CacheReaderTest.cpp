@@ -153,6 +153,12 @@ TEST(CacheReader, FastPathAgreesWithTheGeneralParser) {
          R"({"files": {"a": {"storage_path": "a", "items": [{"text_index": 1}]},
                        "a": {"storage_path": "a", "items": [{"text_index": 2}]}}})",
          true},
+        // Records without a storage path are filed under their key by both decoders.
+        {"files without storage paths",
+         R"({"files": {"a.txt": {"items": [{"text_index": 1, "source_text": "one"}]},
+                       "b/c.txt": {"items": [{"text_index": 2, "source_text": "two"}]},
+                       "d.txt": {"storage_path": "", "items": [{"text_index": 3}]}}})",
+         true},
         {"fraction where an integer belongs", item(R"("text_index": 1.0)"), false},
         {"text where a number belongs", item(R"("translation_status": "1")"), false},
         {"unknown member", item(R"("text_index": 1, "speaker": "A")"), false},
@@ -175,6 +181,7 @@ TEST(CacheReader, FastPathAgreesWithTheGeneralParser) {
             const auto general = project_from_json(parse_json(c.text, "cache.json"), "cache.json");
             if (fast) {
                 EXPECT_EQ(fast->to_dict(true), general->to_dict(true));
+                EXPECT_EQ(fast->count_items(), general->count_items()) << "no item is lost";
             }
             EXPECT_EQ(read_cache_text(c.text, "cache.json")->to_dict(true), general->to_dict(true));
         } catch (const std::exception& e) {

@@ -122,7 +122,8 @@ TEST_F(BottomCommandBarTest, StopAsksAndTheButtonsWaitForTheStopToBeDone) {
     bar->stop_action()->trigger();
     EXPECT_EQ(sent_events(), Json::array({{{"event", static_cast<int>(Event::TASK_STOP)},
                                            {"payload", Json::object()}}}));
-    EXPECT_TRUE(running_buttons()) << "nothing changes before the stop is done";
+    EXPECT_FALSE(bar->start_button()->isEnabled()) << "no start before the stop is done";
+    EXPECT_FALSE(bar->stop_action()->isEnabled()) << "a stop under way is not asked for again";
 
     Base::work_status.store(Status::TASKSTOPPED);
     sent = Json::array();

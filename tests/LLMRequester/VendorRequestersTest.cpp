@@ -2,6 +2,8 @@
 
 #include "RequesterFixture.h"
 
+#include <tuple>
+
 using namespace lirane;
 
 namespace {
@@ -41,11 +43,42 @@ TEST_F(VendorRequestersTest, AnthropicLimitsOutputByModelFamilyAndRoute) {
         EXPECT_EQ(body["max_tokens"], c.max_tokens);
         EXPECT_EQ(body["system"], "SYSTEM");
         EXPECT_EQ(body["temperature"], 1.0);
-        EXPECT_EQ(body["top_p"], 1.0);
+        EXPECT_FALSE(body.contains("top_p"));
     }
     EXPECT_EQ(server.last_request("anthropic").headers["x-api-key"], "sk-test-key-000000000001");
     EXPECT_EQ(server.last_request("bedrock-invoke").body["anthropic_version"],
               "bedrock-2023-05-31");
+}
+
+// The service refuses both values at once for its newer models (the mock refuses it always).
+TEST_F(VendorRequestersTest, ClaudeGetsOneSamplingValueNeverBoth) {
+    struct Case {
+        double temperature;
+        double top_p;
+        const char* sent; // the one value sent
+        double value;
+    };
+    const Case cases[] = {
+        {1.0, 1.0, "temperature", 1.0}, // both at their defaults
+        {0.3, 1.0, "temperature", 0.3},
+        {1.0, 0.8, "top_p", 0.8}, // only top_p moved
+        {0.3, 0.8, "temperature", 0.3},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [tag, model, vendor] :
+             {std::tuple{"anthropic", "claude-sonnet-4-5", "anthropic"},
+              std::tuple{"amazonbedrock", "us.anthropic.claude-sonnet-4-5-v1:0",
+                         "bedrock-invoke"}}) {
+            SCOPED_TRACE(std::string(tag) + " " + std::to_string(c.temperature) + " " +
+                         std::to_string(c.top_p));
+            const auto result = send(tag, model, chunk_messages(),
+                                     {{"temperature", c.temperature}, {"top_p", c.top_p}});
+            ASSERT_FALSE(result.skip) << console.text();
+            const auto body = server.last_request(vendor).body;
+            EXPECT_EQ(body.value(c.sent, Json()), c.value);
+            EXPECT_EQ(body.contains("temperature") + body.contains("top_p"), 1);
+        }
+    }
 }
 
 TEST_F(VendorRequestersTest, ConverseAnswersAPreReplyWithContinue) {

@@ -127,7 +127,8 @@ TEST(ChunkRoundTrip, EveryEngineComesBackWhole) {
         SCOPED_TRACE(c.engine);
         const bool translated = !c.translation.empty();
         const Json config = task_settings(c, translated);
-        const TextProcessor processor(config);
+        const TextProcessor processor(config, TextProcessor::REGEX_FILE,
+                                      placeholder_style_for(c.platform));
         const PreparedTexts prepared = processor.replace_all(config, c.source_lang, c.chunk);
         EXPECT_EQ(prepared.texts["0"], c.first_sent);
 

@@ -31,10 +31,11 @@ struct TaskConfigTest : ::testing::Test {
         std::make_shared<test::MemoryCredentialStore>();
     test::ConsoleCapture console;
     std::vector<std::string> slot_queries;
-    TaskConfig config{Json::object(), {}, [this](const std::string& endpoint) {
-                          slot_queries.push_back(endpoint);
-                          return 6;
-                      }};
+    TaskConfig config{
+        Json::object(), {}, [this](const std::string& endpoint, const std::string& key) {
+            slot_queries.push_back(endpoint + " " + key);
+            return 6;
+        }};
 };
 
 Json with_platform(const std::string& tag, Json entry, const char* slot = "translate") {
@@ -104,7 +105,7 @@ TEST_F(TaskConfigTest, EndpointsGetTheirVersionSuffix) {
 TEST_F(TaskConfigTest, LocalServersAskForTheirSlotsUnlessTheUserChose) {
     prepare(with_platform("LocalLLM", {{"api_url", "http://127.0.0.1:9/v1"}}));
     EXPECT_EQ(config.actual_thread_counts, 6);
-    EXPECT_EQ(slot_queries, (std::vector<std::string>{"http://127.0.0.1:9/v1"}));
+    EXPECT_EQ(slot_queries, (std::vector<std::string>{"http://127.0.0.1:9/v1 no_key_required"}));
     EXPECT_NE(
         console.text().find("根据 llama.cpp 接口信息，自动设置同时执行的翻译任务数量为 6 个 ..."),
         std::string::npos);
@@ -124,6 +125,18 @@ TEST(LlamaCppSlots, QueryGoesToTheServerWithoutTheVersionSuffix) {
     EXPECT_EQ(TaskConfig::get_llama_cpp_slots_num(server.url() + "/nothing-here"), -1);
     EXPECT_EQ(TaskConfig::get_llama_cpp_slots_num("http://127.0.0.1:1"), -1)
         << "refused connection";
+
+    // A server started with a key lists its slots only to a request that carries it.
+    options.slots_key = "sk-local";
+    test::MockModelServer keyed(options);
+    EXPECT_EQ(TaskConfig::get_llama_cpp_slots_num(keyed.url() + "/v1"), -1);
+    EXPECT_EQ(TaskConfig::get_llama_cpp_slots_num(keyed.url() + "/v1", "sk-local"), 3);
+}
+
+TEST_F(TaskConfigTest, TheSlotQueryCarriesThePlatformsFirstKey) {
+    prepare(with_platform("LocalLLM", {{"api_url", "http://127.0.0.1:9/v1"},
+                                       {"api_key", "\u3000sk-local,sk-other"}}));
+    EXPECT_EQ(slot_queries, (std::vector<std::string>{"http://127.0.0.1:9/v1 sk-local"}));
 }
 
 TEST_F(TaskConfigTest, OutputFoldersAreDerivedOnceWithoutTouchingTheSettings) {

@@ -260,3 +260,79 @@ TEST_F(TaskExecutorTest, PolishingInBothModesWritesThePolishingFolder) {
         EXPECT_TRUE(std::filesystem::exists(dir / "polished" / "a_translated.txt")) << mode;
     }
 }
+
+TEST_F(TaskExecutorTest, SakuraModelsGetArrowPlaceholders) {
+    load_project(
+        "mock-model", "key-1",
+        {{"round_limit", 1},
+         {"auto_process_text_code_segment", true},
+         {"exclusion_list_data", Json::array({{{"markers", "@@"}, {"info", ""}, {"regex", ""}}})}});
+    write(dir / "input" / "a.txt", "勇者よ@@よくぞ来た@@！\n");
+    FileReader reader;
+    cache_manager.load_from_project(reader.read_files("Txt", dir / "input" / "a.txt", ""));
+    auto settings = Base::load_config();
+    settings["platforms"]["sakura"] = settings["platforms"]["mock"];
+    settings["api_settings"]["translate"] = "sakura";
+    Base::save_config(settings);
+    run(TaskType::TRANSLATION);
+    const auto request = server.last_request("openai");
+    std::string sent;
+    for (const auto& message : request.body["messages"]) {
+        sent += message.value("content", std::string());
+    }
+    EXPECT_NE(sent.find("よ↓よくぞ来た↓↓！"), std::string::npos) << sent;
+    EXPECT_EQ(sent.find("[P1]"), std::string::npos) << sent;
+}
+
+TEST_F(TaskExecutorTest, AContinuedProjectWithoutStatisticsCountsItsLines) {
+    load_project("mock-model");
+    ASSERT_EQ(cache_manager.project()->stats_data(), nullptr);
+    run(TaskType::TRANSLATION, true);
+    const auto stats = cache_manager.project()->stats_data();
+    ASSERT_NE(stats, nullptr);
+    EXPECT_GT(stats->total_line, 0);
+    EXPECT_EQ(stats->line, stats->total_line);
+}
+
+TEST_F(TaskExecutorTest, ResultsArrivingAfterTheWindowClosedReachTheCache) {
+    // Slow answers: the window closes while requests are in flight.
+    load_project("mock-model fault-slow", "key-1", {{"lines_limit", 1}, {"user_thread_counts", 3}});
+    start(TaskType::TRANSLATION);
+    ASSERT_TRUE(loop.run_until([&] { return server.request_count() >= 3; }, 30s));
+    EventBus::instance().emit(Event::APP_SHUT_DOWN);
+    loop.process_pending();
+    ASSERT_TRUE(loop.run_until([&] { return !executor.task_running(); }, 60s));
+    executor.wait_for_task();
+    const auto translated = count(TranslationStatus::TRANSLATED);
+    ASSERT_GE(translated, 3u) << "the requests in flight were answered";
+    const auto saved =
+        CacheManager::read_from_file(dir / "output" / "cache" / "LiraneCacheData.json");
+    EXPECT_EQ(saved->count_items(TranslationStatus::TRANSLATED), translated);
+}
+
+TEST_F(TaskExecutorTest, ASecondStopOrALateOneNeverWaitsOnTheInterfaceThread) {
+    load_project("mock-model fault-slow", "key-1", {{"lines_limit", 1}, {"user_thread_counts", 1}});
+    const int before = stop_done;
+    start(TaskType::TRANSLATION);
+    ASSERT_TRUE(loop.run_until([&] { return server.request_count() >= 1; }, 30s));
+    EventBus::instance().emit(Event::TASK_STOP);
+    loop.process_pending();
+    // The second stop returns while the request under way is still out.
+    EventBus::instance().emit(Event::TASK_STOP);
+    loop.process_pending();
+    EXPECT_TRUE(executor.task_running());
+    ASSERT_TRUE(
+        loop.run_until([&] { return stop_done > before && !executor.task_running(); }, 60s));
+    executor.wait_for_task();
+    EXPECT_EQ(stop_done, before + 1) << "one stop, one report";
+
+    // A stop after the end leaves the status alone, and the next task runs to its end.
+    EventBus::instance().emit(Event::TASK_STOP);
+    loop.process_pending();
+    EXPECT_NE(Base::work_status.load(), Status::STOPING);
+    auto settings = Base::load_config();
+    settings["platforms"]["mock"]["model"] = "mock-model";
+    Base::save_config(settings);
+    run(TaskType::TRANSLATION, true);
+    EXPECT_EQ(executor.last_outcome(), TaskOutcome::Completed);
+}

@@ -84,7 +84,8 @@ TEST(CodePatternFile, EveryShippedPatternProtectsItsCodeAndLeavesProseAlone) {
     const TextProcessor all(AUTO_CODES);
     const PreparedTexts prepared =
         all.replace_all(AUTO_CODES, "english", {{"0", R"(A\C[1]b [P9] {0} [name_x] c)"}});
-    EXPECT_EQ(prepared.texts["0"], "A[P1]b [P9][P3][P2]c");
+    // Numbered in text order, whichever pattern found each code.
+    EXPECT_EQ(prepared.texts["0"], "A[P1]b [P9][P2][P3]c");
     EXPECT_EQ(console.text(), "");
 }
 

@@ -18,7 +18,10 @@ class TextProcessorTest : public ::testing::Test {
 protected:
     TextProcessorTest() { std::ofstream(regex_file_) << "[]"; }
 
-    TextProcessor processor(const Json& config) const { return TextProcessor(config, regex_file_); }
+    TextProcessor processor(const Json& config,
+                            PlaceholderStyle style = PlaceholderStyle::BRACKETS) const {
+        return TextProcessor(config, regex_file_, style);
+    }
 
     test::TempDir dir_;
     std::filesystem::path regex_file_ = dir_ / "regex.json";
@@ -38,14 +41,14 @@ struct RoundTripCase {
     std::string sent;
     std::string translation;
     std::string restored;
+    PlaceholderStyle style = PlaceholderStyle::BRACKETS;
 };
 
 } // namespace
 
 TEST_F(TextProcessorTest, PreparesAndRestoresOneText) {
     const Json rpg_codes = code_config(R"(\\C\[\d+\])");
-    Json sakura = rpg_codes;
-    sakura["target_platform"] = "sakura";
+    constexpr auto arrows = PlaceholderStyle::ARROWS;
     const std::vector<RoundTripCase> cases = {
         {"outer white space", {}, "english", "  こんにちは  ", "こんにちは", "你好", "  你好  "},
         {"markup around Japanese",
@@ -103,10 +106,10 @@ TEST_F(TextProcessorTest, PreparesAndRestoresOneText) {
          "1. 序言"},
         {"codes cut and replaced", rpg_codes, "english", R"(\C[2]Hello \C[0]world)",
          "Hello[P1]world", "你好[P1]世界", R"(\C[2]你好 \C[0]世界)"},
-        {"arrow placeholders for sakura", sakura, "english", R"(\C[2]Hello \C[0]world \C[1]!)",
-         "Hello↓world↓↓!", "你好↓世界↓↓！", R"(\C[2]你好 \C[0]世界 \C[1]！)"},
-        {"adjacent arrow placeholders keep their order", sakura, "english",
-         R"(a\C[1]\C[2]b \C[3]c)", "a↓↓↓b↓↓↓c", "A↓↓↓B↓↓↓C", R"(A\C[1]\C[2]B \C[3]C)"},
+        {"arrow placeholders for sakura", rpg_codes, "english", R"(\C[2]Hello \C[0]world \C[1]!)",
+         "Hello↓world↓↓!", "你好↓世界↓↓！", R"(\C[2]你好 \C[0]世界 \C[1]！)", arrows},
+        {"adjacent arrow placeholders keep their order", rpg_codes, "english",
+         R"(a\C[1]\C[2]b \C[3]c)", "a↓↓↓b↓↓↓c", "A↓↓↓B↓↓↓C", R"(A\C[1]\C[2]B \C[3]C)", arrows},
         {"trailing codes cut", rpg_codes, "english", R"(Hi\C[1] \C[0])", "Hi", "嗨",
          R"(嗨\C[1] \C[0])"},
         {"a text of codes only keeps the shorter side", rpg_codes, "english", R"(\C[1] \C[22])",
@@ -116,7 +119,7 @@ TEST_F(TextProcessorTest, PreparesAndRestoresOneText) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const TextProcessor tp = processor(c.config);
+        const TextProcessor tp = processor(c.config, c.style);
         const Json chunk = {{"0", c.source}};
         const PreparedTexts prepared = tp.replace_all(c.config, c.source_lang, chunk);
         EXPECT_EQ(prepared.texts["0"], c.sent);
@@ -217,4 +220,31 @@ TEST_F(TextProcessorTest, LaterPatternsLeavePlaceholdersAlone) {
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[1]["original"], " [tag] ");
     EXPECT_EQ(tp.restore_all(config, prepared.texts, prepared.records)["0"], R"(a\C[1]b [tag] c)");
+}
+
+TEST_F(TextProcessorTest, EveryCodeComesBackAtItsPlaceWhateverPatternFoundIt) {
+    // Two markers listed in either order, on a text where the later-listed one comes first.
+    const Json b_first = Json::array({{{"markers", "@@B@@"}, {"info", ""}, {"regex", ""}},
+                                      {{"markers", "@@A@@"}, {"info", ""}, {"regex", ""}}});
+    const Json a_first = Json::array({b_first[1], b_first[0]});
+    const Json with_regex = Json::array({{{"markers", ""}, {"info", ""}, {"regex", "@@B@@"}},
+                                         {{"markers", ""}, {"info", ""}, {"regex", "@@[A-Z]@@"}}});
+    const std::string source = "あ@@A@@い@@B@@う@@A@@え";
+    for (const auto& [name, exclusions] :
+         {std::pair{"B listed first", b_first}, std::pair{"A listed first", a_first},
+          std::pair{"overlapping patterns", with_regex}}) {
+        for (const auto style : {PlaceholderStyle::ARROWS, PlaceholderStyle::BRACKETS}) {
+            SCOPED_TRACE(std::string(name) +
+                         (style == PlaceholderStyle::ARROWS ? " arrows" : " brackets"));
+            const Json config = {{"auto_process_text_code_segment", true},
+                                 {"exclusion_list_data", exclusions}};
+            const TextProcessor tp = processor(config, style);
+            const PreparedTexts prepared = tp.replace_all(config, "japanese", {{"0", source}});
+            EXPECT_EQ(prepared.texts["0"], style == PlaceholderStyle::ARROWS
+                                               ? "あ↓い↓↓う↓↓↓え"
+                                               : "あ[P1]い[P2]う[P3]え");
+            // The model's answer keeps the placeholders where they were.
+            EXPECT_EQ(tp.restore_all(config, prepared.texts, prepared.records)["0"], source);
+        }
+    }
 }

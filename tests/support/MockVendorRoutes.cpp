@@ -84,6 +84,13 @@ Json parse_body(const httplib::Request& request) {
     return body.is_discarded() ? Json() : body;
 }
 
+// Claude models from Opus 4.1 and Sonnet 4.5 on refuse both sampling values at once.
+bool sets_both_sampling_values(const Json& body) {
+    return body.contains("temperature") && body.contains("top_p");
+}
+constexpr const char* BOTH_SAMPLING_VALUES =
+    "`temperature` and `top_p` cannot both be specified for this model. Please use only one.";
+
 Json openai_error(int status, const std::string& message) {
     const char* type = status == 401   ? "invalid_request_error"
                        : status == 429 ? "rate_limit_exceeded"
@@ -219,7 +226,15 @@ void MockVendorRoutes::install() const {
                                              {{"model", "mock-model-large"}}})}});
         });
 
-    server.Get("/slots", [self](const httplib::Request&, httplib::Response& response) {
+    server.Get("/slots", [self](const httplib::Request& request, httplib::Response& response) {
+        const auto& key = self->options.slots_key;
+        if (!key.empty() && request.get_header_value("Authorization") != "Bearer " + key) {
+            return send_json(response, 401,
+                             {{"error",
+                               {{"code", 401},
+                                {"message", "Invalid API Key"},
+                                {"type", "authentication_error"}}}});
+        }
         Json slots = Json::array();
         for (int i = 0; i < self->options.slot_count; ++i) {
             slots.push_back({{"id", i}, {"is_processing", false}});
@@ -244,6 +259,9 @@ void MockVendorRoutes::install() const {
             !body.value("messages", Json()).is_array()) {
             return send_json(response, 400,
                              anthropic_error(400, "model, max_tokens and messages are required"));
+        }
+        if (sets_both_sampling_values(body)) {
+            return send_json(response, 400, anthropic_error(400, BOTH_SAMPLING_VALUES));
         }
         const auto fault = mock_fault(body["model"].get<std::string>() + " " + key);
         if (!transport_fault(fault, response, anthropic_error, self->slow_down)) {
@@ -273,6 +291,10 @@ void MockVendorRoutes::install() const {
         if (!valid) {
             response.set_header("x-amzn-ErrorType", "ValidationException");
             return send_json(response, 400, plain_error(400, "Malformed input request"));
+        }
+        if (!converse && sets_both_sampling_values(body)) {
+            response.set_header("x-amzn-ErrorType", "ValidationException");
+            return send_json(response, 400, plain_error(400, BOTH_SAMPLING_VALUES));
         }
         const auto fault = mock_fault(model);
         if (!transport_fault(fault, response, plain_error, self->slow_down)) {
