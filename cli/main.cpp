@@ -79,6 +79,12 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments;
     for (int i = 2; i < argc; ++i) {
         std::string argument = argv[i];
+        // "COMMAND --help" tells what the command does and takes, and does nothing else.
+        if (argument == "-h" || argument == "--help") {
+            std::cout << "Usage: lirane-cli " << command->usage << "\n  " << command->summary
+                      << "\n";
+            return 0;
+        }
         arguments.push_back(std::move(argument));
     }
     lirane::cli::set_start_folder(started_in);
