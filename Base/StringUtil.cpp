@@ -39,12 +39,16 @@ bool is_zero_width(char32_t c) {
     return (c >= 0x200B && c <= 0x200D) || c == 0x2060 || c == 0xFEFF;
 }
 
-// The character at `at` and its length in bytes; a stray or cut-short byte is itself.
+// The character at `at` and its length in bytes; an ill-formed sequence is U+FFFD, so a
+// stray byte such as 0xA0 never counts as a space.
 std::pair<char32_t, std::size_t> decode_at(std::string_view text, std::size_t at) {
     const auto step = utf8_step(text, at);
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data()) + at;
-    if (!step.valid || step.length == 1) {
-        return {bytes[0], step.length};
+    if (!step.valid) {
+        return {0xFFFD, step.length};
+    }
+    if (step.length == 1) {
+        return {bytes[0], 1};
     }
     char32_t c = bytes[0] & (0xFF >> (step.length + 1));
     for (std::size_t k = 1; k < step.length; ++k) {
@@ -54,6 +58,33 @@ std::pair<char32_t, std::size_t> decode_at(std::string_view text, std::size_t at
 }
 
 } // namespace
+
+std::string_view trim(std::string_view text) {
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        const auto [c, length] = decode_at(text, begin);
+        if (!is_unicode_space(c)) {
+            break;
+        }
+        begin += length;
+    }
+    // Backwards: the last character that is not a space ends the text; a space is found by
+    // stepping back to the lead byte of each character.
+    std::size_t end = text.size();
+    while (end > begin) {
+        std::size_t lead = end - 1;
+        while (lead > begin && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80 &&
+               end - lead < 4) {
+            --lead;
+        }
+        const auto [c, length] = decode_at(text, lead);
+        if (lead + length != end || !is_unicode_space(c)) {
+            break;
+        }
+        end = lead;
+    }
+    return text.substr(begin, end - begin);
+}
 
 std::string without_spaces(std::string_view text) {
     std::string kept;
@@ -69,35 +100,7 @@ std::string without_spaces(std::string_view text) {
 }
 
 bool is_blank(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        char32_t c = byte;
-        std::size_t length = 1;
-        if (byte >= 0xF0) {
-            length = 4;
-            c = byte & 0x07;
-        } else if (byte >= 0xE0) {
-            length = 3;
-            c = byte & 0x0F;
-        } else if (byte >= 0xC0) {
-            length = 2;
-            c = byte & 0x1F;
-        } else if (byte >= 0x80) {
-            return false; // a stray continuation byte is content, not space
-        }
-        if (i + length > text.size()) {
-            return false;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        }
-        if (!is_unicode_space(c)) {
-            return false;
-        }
-        i += length;
-    }
-    return true;
+    return trim(text).empty();
 }
 
 } // namespace lirane

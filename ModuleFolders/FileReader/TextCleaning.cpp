@@ -1,6 +1,7 @@
 #include "ModuleFolders/FileReader/TextCleaning.h"
 
 #include "Base/Regex.h"
+#include "Base/StringUtil.h"
 #include "ModuleFolders/FileReader/HtmlText.h"
 
 #include <unicode/uchar.h>
@@ -248,31 +249,6 @@ std::string replace_colon_tags(const std::string& text) {
 }
 
 } // namespace
-
-std::string_view trim(std::string_view text) {
-    auto length = static_cast<int32_t>(text.size());
-    int32_t begin = 0;
-    while (begin < length) {
-        int32_t next = begin;
-        UChar32 c = 0;
-        U8_NEXT(text.data(), next, length, c);
-        if (!is_space(c)) {
-            break;
-        }
-        begin = next;
-    }
-    int32_t end = length;
-    while (end > begin) {
-        int32_t previous = end;
-        UChar32 c = 0;
-        U8_PREV(text.data(), 0, previous, c);
-        if (!is_space(c)) {
-            break;
-        }
-        end = previous;
-    }
-    return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
-}
 
 std::string clean_text(std::string_view input) {
     // Every line break ("\r\n", "\r" or "\n") becomes one blank.

@@ -30,7 +30,4 @@ bool is_identifier_like(std::string_view text);
 // its Japanese part.
 std::string strip_latin_letters(std::string_view text);
 
-// Leading and trailing Unicode white space removed.
-std::string_view trim(std::string_view text);
-
 } // namespace lirane

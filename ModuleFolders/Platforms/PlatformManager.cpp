@@ -2,6 +2,7 @@
 
 #include "Base/Base.h"
 #include "Base/ConfigKeys.h"
+#include "Base/StringUtil.h"
 #include "ModuleFolders/Platforms/PlatformPreset.h"
 
 #include <fmt/format.h>
@@ -14,14 +15,6 @@ namespace {
 
 constexpr const char* NAME_REQUIRED = "接口名称不能为空";
 constexpr const char* NO_SUCH_PLATFORM = "接口不存在";
-
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 Json platforms_of(const Json& config) {
     const auto platforms = config.find(config_key::PLATFORMS);
@@ -76,7 +69,7 @@ Json PlatformManager::without_platform(Json config, const std::string& tag) {
 }
 
 std::string PlatformManager::add_custom_platform(const std::string& name, const DigitSource& draw) {
-    const auto clean_name = trimmed(name);
+    const auto clean_name = std::string(trim(name));
     if (clean_name.empty()) {
         throw PlatformEditError(NAME_REQUIRED);
     }
@@ -87,7 +80,7 @@ std::string PlatformManager::add_custom_platform(const std::string& name, const 
 }
 
 void PlatformManager::rename_custom_platform(const std::string& tag, const std::string& name) {
-    const auto clean_name = trimmed(name);
+    const auto clean_name = std::string(trim(name));
     if (clean_name.empty()) {
         throw PlatformEditError(NAME_REQUIRED);
     }

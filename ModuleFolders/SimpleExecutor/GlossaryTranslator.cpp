@@ -4,6 +4,7 @@
 #include "Base/ConfigKeys.h"
 #include "Base/Console.h"
 #include "Base/Regex.h"
+#include "Base/StringUtil.h"
 #include "ModuleFolders/LLMRequester/LLMRequester.h"
 #include "ModuleFolders/TaskConfig/TaskConfig.h"
 
@@ -12,14 +13,6 @@
 namespace lirane {
 
 namespace {
-
-std::string trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return std::string(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
-}
 
 bool needs_translation(const Json& row) {
     const auto dst = row.find("dst");
@@ -53,13 +46,13 @@ std::vector<std::string> GlossaryTranslator::parse_answer(const std::string& ans
     if (matches.empty()) {
         throw std::runtime_error("回复中没有 textarea 块");
     }
-    const auto content = trimmed(matches.back().group(1).value_or(""));
+    const auto content = std::string(trim(matches.back().group(1).value_or("")));
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (true) {
         const auto end = content.find('\n', start);
         const auto line = content.substr(start, end == std::string::npos ? end : end - start);
-        lines.push_back(trimmed(number.replace(line, "", 1)));
+        lines.push_back(std::string(trim(number.replace(line, "", 1))));
         if (end == std::string::npos) {
             break;
         }

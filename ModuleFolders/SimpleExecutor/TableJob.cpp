@@ -3,6 +3,7 @@
 #include "Base/Base.h"
 #include "Base/ConfigKeys.h"
 #include "Base/Console.h"
+#include "Base/StringUtil.h"
 #include "ModuleFolders/LLMRequester/LLMRequester.h"
 #include "ModuleFolders/PromptBuilder/PromptBuilder.h"
 #include "ModuleFolders/PromptBuilder/PromptBuilderPolishing.h"
@@ -17,14 +18,6 @@
 namespace lirane {
 
 namespace {
-
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 std::string text_of(const Json& row, const char* field, std::size_t position) {
     const auto found = row.find(field);
@@ -184,7 +177,7 @@ void TableJob::run_batch(const std::vector<Row>& rows, std::size_t number, std::
         return;
     }
     const auto answer = result.response_content.value_or("");
-    const auto text = trimmed(answer);
+    const auto text = std::string(trim(answer));
     std::string shown = "├─ 收到回复，内容如下:";
     for (std::size_t start = 0;;) {
         const auto end = text.find('\n', start);

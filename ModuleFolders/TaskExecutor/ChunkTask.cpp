@@ -30,14 +30,6 @@ std::vector<std::string_view> split_lines(std::string_view text) {
     }
 }
 
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 // The texts under the keys "0", "1", ... up to `count`, in that order ("" where a key is
 // missing or holds no text), looked up in one pass over the map.
 std::vector<std::string_view> texts_by_position(const Json& texts, std::size_t count) {
@@ -71,7 +63,7 @@ std::string pairs_row(const Json& sources, const Json& answers) {
             row += '\n';
         }
     }
-    return trimmed(row);
+    return std::string(trim(row));
 }
 
 } // namespace
@@ -154,7 +146,7 @@ void ChunkTask::print_log_table(bool success, const std::string& first_row, cons
                                 const Json& answers) const {
     std::vector<std::string> rows = {first_row};
     for (const auto& entry : extra_log_) {
-        rows.push_back(trimmed(entry));
+        rows.push_back(std::string(trim(entry)));
     }
     if (!sources.empty() || !answers.empty()) {
         rows.push_back(pairs_row(sources, answers));
