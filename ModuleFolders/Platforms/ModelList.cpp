@@ -1,6 +1,7 @@
 #include "ModuleFolders/Platforms/ModelList.h"
 
 #include "Base/ApiKeys.h"
+#include "Base/ServiceAddress.h"
 #include "ModuleFolders/LLMRequester/HttpClient.h"
 #include "ModuleFolders/LLMRequester/LLMClientFactory.h"
 #include "ModuleFolders/SimpleExecutor/ApiTest.h"
@@ -25,13 +26,6 @@ std::string text_of(const Json& entry, const char* field) {
 bool flag_of(const Json& entry, const char* field) {
     const auto found = entry.find(field);
     return found != entry.end() && found->is_boolean() && found->get<bool>();
-}
-
-// "/v" and one digit from 1 to 9 at the very end.
-bool ends_with_version(const std::string& url) {
-    const auto n = url.size();
-    return n >= 3 && url[n - 3] == '/' && url[n - 2] == 'v' && url[n - 1] >= '1' &&
-           url[n - 1] <= '9';
 }
 
 void add_name(std::vector<std::string>& names, const Json& element) {
@@ -117,18 +111,9 @@ std::vector<std::string> fetch_gemini(const Json& entry) {
 } // namespace
 
 std::string ModelList::listing_url(const std::string& tag, const Json& entry) {
-    auto base = text_of(entry, "api_url");
-    while (base.ends_with('/')) {
-        base.pop_back();
-    }
-    if (tag == "sakura") {
-        if (!base.ends_with("/v1")) {
-            base += "/v1";
-        }
-    } else if (flag_of(entry, "auto_complete") && !ends_with_version(base)) {
-        base += "/v1";
-    }
-    return base + "/models";
+    return complete_service_address(text_of(entry, "api_url"), tag == "sakura" || tag == "LocalLLM",
+                                    flag_of(entry, "auto_complete")) +
+           "/models";
 }
 
 std::string ModelList::first_key(const Json& entry) {

@@ -18,9 +18,8 @@ public:
     // service cannot be asked or answers with an error; the message never holds a key.
     static std::vector<std::string> fetch(const std::string& tag, const Json& entry);
 
-    // Where the OpenAI-style listing is asked: the address without a trailing "/", with "/v1"
-    // added for Sakura servers that lack it and, with auto-completion on, for addresses that
-    // end in no version ("/v1" to "/v9"); then "/models".
+    // Where the OpenAI-style listing is asked: the address the platform's requests go to
+    // (complete_service_address; Sakura and llama.cpp servers are local), then "/models".
     static std::string listing_url(const std::string& tag, const Json& entry);
     // The first of the entry's keys (white space removed, split at commas); empty for none.
     static std::string first_key(const Json& entry);

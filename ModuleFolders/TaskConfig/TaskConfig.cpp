@@ -2,6 +2,7 @@
 
 #include "Base/ApiKeys.h"
 #include "Base/ConfigKeys.h"
+#include "Base/ServiceAddress.h"
 
 #include <cmath>
 #include <filesystem>
@@ -13,11 +14,6 @@ namespace {
 
 const char* platform_slot(TaskType mode) {
     return mode == TaskType::POLISH ? "polish" : "translate";
-}
-
-bool ends_with(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() &&
-           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 bool is_local_platform(const std::string& tag) {
@@ -49,17 +45,7 @@ std::vector<std::string> TaskConfig::split_api_keys(const std::string& stored) {
 
 std::string TaskConfig::complete_endpoint(const std::string& tag, const std::string& api_url,
                                           bool auto_complete) {
-    if (is_local_platform(tag)) {
-        return ends_with(api_url, "/v1") ? api_url : api_url + "/v1";
-    }
-    if (auto_complete) {
-        const bool versioned = ends_with(api_url, "/v1") || ends_with(api_url, "/v2") ||
-                               ends_with(api_url, "/v3") || ends_with(api_url, "/v4");
-        if (!versioned) {
-            return api_url + "/v1";
-        }
-    }
-    return api_url;
+    return complete_service_address(api_url, is_local_platform(tag), auto_complete);
 }
 
 void TaskConfig::initialize(Json settings) {

@@ -64,8 +64,8 @@ public:
     // The keys of a platform's key text (see split_api_keys in Base); the fallback key alone
     // when the text holds none.
     static std::vector<std::string> split_api_keys(const std::string& stored);
-    // The address requests go to: local servers always end in "/v1"; other platforms get
-    // "/v1" when `auto_complete` is on and the address ends in none of "/v1" to "/v4".
+    // The address requests go to (see complete_service_address in Base); Sakura and
+    // llama.cpp platforms are local servers.
     static std::string complete_endpoint(const std::string& tag, const std::string& api_url,
                                          bool auto_complete);
 

@@ -18,6 +18,7 @@ TEST(ModelList, ListingAddressFollowsTheVersionRules) {
         {"custom_platform_1", "http://h/api", false, "http://h/api/models"},
         {"sakura", "http://h:8080", false, "http://h:8080/v1/models"},
         {"sakura", "http://h:8080/v1/", false, "http://h:8080/v1/models"},
+        {"LocalLLM", "http://h:8080", false, "http://h:8080/v1/models"},
     };
     for (const auto& c : cases) {
         const Json entry{{"api_url", c.api_url}, {"auto_complete", c.auto_complete}};

@@ -91,7 +91,10 @@ TEST_F(TaskConfigTest, EndpointsGetTheirVersionSuffix) {
     const Case cases[] = {
         {"openai", "https://api.example.com", true, "https://api.example.com/v1"},
         {"openai", "https://api.example.com/v2", true, "https://api.example.com/v2"},
-        {"openai", "https://api.example.com/v1/", true, "https://api.example.com/v1//v1"},
+        // A trailing "/" is no part of the address; "/v5" is a version like "/v1".
+        {"openai", "https://api.example.com/v1/", true, "https://api.example.com/v1"},
+        {"openai", "https://api.example.com/v5", true, "https://api.example.com/v5"},
+        {"LocalLLM", "http://127.0.0.1:8080/", false, "http://127.0.0.1:8080/v1"},
         {"openai", "https://api.example.com", false, "https://api.example.com"},
         {"sakura", "http://127.0.0.1:8080", false, "http://127.0.0.1:8080/v1"},
         {"LocalLLM", "http://127.0.0.1:8080/v1", false, "http://127.0.0.1:8080/v1"},
