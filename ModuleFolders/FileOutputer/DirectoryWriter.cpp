@@ -1,6 +1,7 @@
 #include "ModuleFolders/FileOutputer/DirectoryWriter.h"
 
 #include "Base/Base.h"
+#include "Base/LifetimeGuard.h"
 #include "ModuleFolders/FileOutputer/WriterUtil.h"
 
 #include <fmt/format.h>
@@ -17,28 +18,6 @@ std::filesystem::path path_of(const std::string& utf8) {
 const TranslationOutputConfig& config_of(const OutputConfig& config, TranslationMode mode) {
     return mode == TranslationMode::TRANSLATED ? config.translated_config : config.bilingual_config;
 }
-
-// Ends a writer's lifetime however the write ends.
-class WriterLifetime {
-public:
-    explicit WriterLifetime(BaseTranslationWriter& writer) : writer_(writer) { writer_.enter(); }
-    ~WriterLifetime() noexcept(false) {
-        if (std::uncaught_exceptions() > 0) {
-            try {
-                writer_.exit();
-            } catch (const std::exception& e) {
-                Base::error(fmt::format("Releasing the writer failed: {}", e.what()));
-            }
-        } else {
-            writer_.exit();
-        }
-    }
-    WriterLifetime(const WriterLifetime&) = delete;
-    WriterLifetime& operator=(const WriterLifetime&) = delete;
-
-private:
-    BaseTranslationWriter& writer_;
-};
 
 // A storage path comes from the project cache, which is a file anybody can edit; one that is
 // absolute or climbs out with ".." would make the writer replace files outside the output
@@ -75,7 +54,7 @@ void DirectoryWriter::write_translation_directory(
     }
     const auto writer = make_writer_();
     {
-        WriterLifetime lifetime(*writer);
+        LifetimeGuard lifetime(*writer, "writer");
         const bool source_is_folder = std::filesystem::is_directory(source_folder);
         for (const auto& file : files) {
             const auto storage_path = file->storage_path();

@@ -1,6 +1,7 @@
 #include "ModuleFolders/FileReader/DirectoryReader.h"
 
 #include "Base/Base.h"
+#include "Base/LifetimeGuard.h"
 #include "ModuleFolders/FileReader/LanguageDetector.h"
 #include "ModuleFolders/FileReader/ReaderUtil.h"
 #include "ModuleFolders/FileReader/WildcardMatch.h"
@@ -47,28 +48,6 @@ void walk(const std::filesystem::path& folder, std::vector<std::filesystem::path
         walk(sub_folder, files);
     }
 }
-
-// Ends a reader's lifetime however the read ends.
-class ReaderLifetime {
-public:
-    explicit ReaderLifetime(BaseSourceReader& reader) : reader_(reader) { reader_.enter(); }
-    ~ReaderLifetime() noexcept(false) {
-        if (std::uncaught_exceptions() > 0) {
-            try {
-                reader_.exit();
-            } catch (const std::exception& e) {
-                Base::error(fmt::format("Releasing the reader failed: {}", e.what()));
-            }
-        } else {
-            reader_.exit();
-        }
-    }
-    ReaderLifetime(const ReaderLifetime&) = delete;
-    ReaderLifetime& operator=(const ReaderLifetime&) = delete;
-
-private:
-    BaseSourceReader& reader_;
-};
 
 // The detector is only needed during a read; release it however the read ends.
 struct DetectorRelease {
@@ -144,7 +123,7 @@ CacheProjectPtr DirectoryReader::read_source_directory(const std::filesystem::pa
     const auto reader = make_reader_();
     std::vector<CacheFilePtr> read_files;
     {
-        ReaderLifetime lifetime(*reader);
+        LifetimeGuard lifetime(*reader, "reader");
         for (auto& rule : reader->exclude_rules()) {
             exclude_rules_.push_back(std::move(rule));
         }
