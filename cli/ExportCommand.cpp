@@ -30,7 +30,7 @@ int run_export(const std::vector<std::string>& arguments) {
         FileReader file_reader;
         FileOutputer file_outputer;
         TaskExecutor task_executor(plugin_manager, cache_manager, file_outputer);
-        ProjectSession session([] { return Base::load_config(); }, cache_manager, file_reader,
+        ProjectSession session(ProjectSession::stored_settings(), cache_manager, file_reader,
                                task_executor);
         const auto project = options->value("--project")
                                  ? session.open_folder(user_path(*options->value("--project")))

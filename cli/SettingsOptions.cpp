@@ -37,7 +37,7 @@ bool take_flag(std::vector<std::string>& arguments, const std::string& flag) {
 }
 
 Json RunSettings::current() const {
-    Json settings = Base::load_config();
+    Json settings = Base::config_store()->settings();
     for (const auto& [key, value] : overlay_.items()) {
         settings[key] = value;
     }

@@ -23,7 +23,8 @@ bool take_flag(std::vector<std::string>& arguments, const std::string& flag);
 class RunSettings {
 public:
     void set(const char* key, Json value) { overlay_[key] = std::move(value); }
-    // The stored settings as they are now, with this run's values over them.
+    // The stored settings as they are now (every default filled in), with this run's values
+    // over them.
     Json current() const;
     // Writes this run's values into the settings file.
     void save() const;

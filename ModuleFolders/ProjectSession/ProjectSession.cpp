@@ -45,6 +45,10 @@ ProjectSession::ProjectSession(SettingsSource settings, CacheManager& cache_mana
     });
 }
 
+ProjectSession::SettingsSource ProjectSession::stored_settings() {
+    return [] { return config_store()->settings(); };
+}
+
 CacheProjectPtr ProjectSession::make_current(CacheProjectPtr project, ProjectPaths paths,
                                              bool saved_there) {
     if (!project || project->count_items() == 0) {

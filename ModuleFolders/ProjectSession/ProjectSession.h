@@ -36,6 +36,9 @@ public:
     ProjectSession(SettingsSource settings, CacheManager& cache_manager,
                    const FileReader& file_reader, TaskExecutor& task_executor);
 
+    // The settings store as it is now, every default filled in: the window's source.
+    static SettingsSource stored_settings();
+
     Json settings() const { return settings_(); }
     CacheManager& cache_manager() const { return cache_manager_; }
     const FileReader& file_reader() const { return file_reader_; }

@@ -23,7 +23,7 @@ AppComponents build_app_components(const QString& version,
         std::make_unique<TaskExecutor>(*components.plugin_manager, *components.cache_manager,
                                        *components.file_outputer, task_timings);
     components.project_session = std::make_unique<ProjectSession>(
-        [] { return Base::load_config(); }, *components.cache_manager, *components.file_reader,
+        ProjectSession::stored_settings(), *components.cache_manager, *components.file_reader,
         *components.task_executor);
 
     progress(tr_ui("正在加载核心组件... (50%)"));

@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
         TaskExecutor executor(plugins, cache, outputer,
                               {std::chrono::milliseconds(0), std::chrono::milliseconds(0),
                                std::chrono::milliseconds(10), std::chrono::milliseconds(100)});
-        ProjectSession session([] { return Base::load_config(); }, cache, reader, executor);
+        ProjectSession session(ProjectSession::stored_settings(), cache, reader, executor);
         AppFluentWindow window("bench", plugins, session);
         // The user's choices, made after the pages have filled in their defaults.
         Json config = Base::load_config();

@@ -28,7 +28,7 @@ struct SessionParts {
     FileReader reader;
     FileOutputer outputer;
     TaskExecutor executor;
-    ProjectSession session{[] { return Base::load_config(); }, cache, reader, executor};
+    ProjectSession session{ProjectSession::stored_settings(), cache, reader, executor};
 };
 
 } // namespace lirane::test
