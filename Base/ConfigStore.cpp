@@ -172,8 +172,7 @@ Json ConfigStore::save_config(const Json& new_config) {
     if (merged == restored_ && !holds_plain_secret(content_.config)) {
         return merged;
     }
-    const Json previous = restored_;
-    write(merged, previous);
+    write(merged, restored_); // reads the previous form before it replaces it
     return merged;
 }
 

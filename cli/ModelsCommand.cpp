@@ -18,12 +18,7 @@ int run_models(const std::vector<std::string>& arguments) {
         return EXIT_USAGE;
     }
     const auto config = Base::load_config();
-    std::string tag = options->value("--platform").value_or("");
-    if (tag.empty()) {
-        const auto chosen =
-            config_value(config, config_key::API_SETTINGS).value("translate", Json());
-        tag = chosen.is_string() ? chosen.get<std::string>() : "";
-    }
+    const auto tag = chosen_platform(options->value("--platform"), config);
     const auto entry = tag.empty() ? Json() : platform_entry(config, tag);
     if (entry.is_null()) {
         Base::error(tag.empty() ? "models needs --platform TAG (no translation platform is chosen)"

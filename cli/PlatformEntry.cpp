@@ -5,6 +5,14 @@
 
 namespace lirane::cli {
 
+std::string chosen_platform(const std::optional<std::string>& option, const Json& config) {
+    if (option) {
+        return *option;
+    }
+    const auto chosen = setting_value(config, config_key::API_SETTINGS).value("translate", Json());
+    return chosen.is_string() ? chosen.get<std::string>() : std::string();
+}
+
 Json platform_entry(const Json& config, const std::string& tag) {
     const auto platforms = config_value(config, config_key::PLATFORMS);
     if (platforms.is_object() && platforms.contains(tag) && platforms[tag].is_object()) {

@@ -24,14 +24,7 @@ int run_test_api(const std::vector<std::string>& arguments) {
         return EXIT_USAGE;
     }
     const auto config = Base::load_config();
-    std::string tag;
-    if (const auto platform = options->value("--platform")) {
-        tag = *platform;
-    } else if (const auto chosen =
-                   config_value(config, config_key::API_SETTINGS).value("translate", Json());
-               chosen.is_string()) {
-        tag = chosen.get<std::string>();
-    }
+    const auto tag = chosen_platform(options->value("--platform"), config);
     if (tag.empty()) {
         Base::error("Could not start: no platform chosen; give --platform TAG or choose the "
                     "translation platform on the platform page");

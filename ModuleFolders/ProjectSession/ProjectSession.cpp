@@ -88,17 +88,7 @@ CacheProjectPtr ProjectSession::open_folder(const fs::path& folder) {
     const Json settings = settings_();
     const auto named = normalized_input(folder);
     if (holds_cache(named)) {
-        // An output folder: its input is the one in the settings when that input's output
-        // folder is this one; the writers only need the input of formats rebuilt from their
-        // sources.
-        auto paths = project_paths_for(input_of(settings), settings);
-        if (normalized_input(paths.translation_output) != named) {
-            paths.translation_output = named;
-            if (setting_value(settings, config_key::AUTO_SET_OUTPUT_PATH)) {
-                paths.polishing_output = named.parent_path() / "PolishingOutput";
-            }
-        }
-        return load_saved(paths);
+        return load_saved(project_paths_of_output(named, input_of(settings), settings));
     }
     const auto paths = project_paths_for(named, settings);
     if (!holds_cache(paths.translation_output)) {
@@ -139,11 +129,9 @@ std::optional<StoredTask> ProjectSession::stored_task(std::chrono::milliseconds 
 }
 
 bool ProjectSession::start_task(TaskType mode, bool continuing) {
-    ProjectPaths paths;
     try {
-        paths = require_paths();
-        return task_executor_.start_task(std::make_shared<TaskConfig>(settings_(), paths), mode,
-                                         continuing);
+        return task_executor_.start_task(std::make_shared<TaskConfig>(settings_(), require_paths()),
+                                         mode, continuing);
     } catch (const std::exception& e) {
         error(fmt::format("The task could not start: {}", Console::escape(e.what())));
         // The front end waits for the end of the task it asked for.

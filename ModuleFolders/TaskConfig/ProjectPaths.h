@@ -25,4 +25,10 @@ std::filesystem::path normalized_input(const std::filesystem::path& input);
 // output folders. The only place where output folders are derived.
 ProjectPaths project_paths_for(const std::filesystem::path& input, const Json& settings);
 
+// The folders of the project whose translations are in `output`. Its input is `input` when
+// that input's output folder is this one; otherwise the input is unknown and `input` stands
+// in for it (only formats rebuilt from their sources need it).
+ProjectPaths project_paths_of_output(const std::filesystem::path& output,
+                                     const std::filesystem::path& input, const Json& settings);
+
 } // namespace lirane

@@ -339,10 +339,21 @@ void TaskExecutor::log_base_prompt(TaskType mode) {
     }
 }
 
-void TaskExecutor::convert_scripts(const CacheProject& project, const std::string& preset) {
+bool TaskExecutor::convert_scripts(const TaskConfig& config, const CacheProject& project) {
+    if (!config.get(config_key::RESPONSE_CONVERSION_TOGGLE)) {
+        return false;
+    }
+    const auto preset = config.get(config_key::OPENCC_PRESET);
     info(fmt::format("已启动自动简繁转换功能，正在使用 {} 配置进行字形转换 ...",
                      Console::escape(preset)));
     ScriptConverter(preset).convert_project(project);
+    return true;
+}
+
+void TaskExecutor::write_project(const TaskConfig& config, const CacheProject& project,
+                                 const std::filesystem::path& folder) const {
+    file_outputer_.output_translated_content(project, folder, config.paths().input,
+                                             OutputSettings::from_settings(config.settings()));
 }
 
 void TaskExecutor::finish_task(TaskType mode) {
@@ -352,14 +363,11 @@ void TaskExecutor::finish_task(TaskType mode) {
     Json settings = config_->settings();
     if (translating) {
         plugin_manager_.broadcast_event("postprocess_text", settings, project.get());
-        if (config_->get(config_key::RESPONSE_CONVERSION_TOGGLE)) {
-            convert_scripts(*project, config_->get(config_key::OPENCC_PRESET));
-        }
+        convert_scripts(*config_, *project);
     }
-    const auto& paths = config_->paths();
-    const auto& output = translating ? paths.translation_output : paths.polishing_output;
-    file_outputer_.output_translated_content(*project, output, paths.input,
-                                             OutputSettings::from_settings(config_->settings()));
+    const auto& output =
+        translating ? config_->paths().translation_output : config_->paths().polishing_output;
+    write_project(*config_, *project, output);
     info(fmt::format("{}结果已保存至 {} 目录 ...", translating ? "翻译" : "润色",
                      Console::escape(output.string())));
     if (outcome_ == TaskOutcome::None) {
@@ -381,12 +389,10 @@ void TaskExecutor::manual_export(const TaskConfig& config,
     }
     Json settings = config.settings();
     plugin_manager_.broadcast_event("manual_export", settings, project.get());
-    if (config.get(config_key::RESPONSE_CONVERSION_TOGGLE)) {
-        convert_scripts(*project, config.get(config_key::OPENCC_PRESET));
+    if (convert_scripts(config, *project)) {
         info("简繁转换完成。");
     }
-    file_outputer_.output_translated_content(*project, export_path, config.paths().input,
-                                             OutputSettings::from_settings(config.settings()));
+    write_project(config, *project, export_path);
     info(fmt::format("翻译结果已成功保存至 {} 目录。", Console::escape(export_path.string())));
 }
 

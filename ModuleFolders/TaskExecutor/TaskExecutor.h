@@ -60,7 +60,11 @@ private:
     void log_round_header(TaskType mode, std::size_t round);
     void log_base_prompt(TaskType mode);
     void record_result(const Json& result);
-    void convert_scripts(const CacheProject& project, const std::string& preset);
+    // Converts the project's Chinese script when the settings ask for it; whether it did.
+    bool convert_scripts(const TaskConfig& config, const CacheProject& project);
+    // Writes the project's files into `folder` with the writers' settings of `config`.
+    void write_project(const TaskConfig& config, const CacheProject& project,
+                       const std::filesystem::path& folder) const;
     Json statistics_map() const;
 
     PluginManager& plugin_manager_;

@@ -134,8 +134,7 @@ void StartupPage::start_load(const QString& mode) {
 
 void StartupPage::load(const std::string& mode, const std::string& type) {
     try {
-        const auto input =
-            config_value(session_.settings(), config_key::LABEL_INPUT_PATH).get<std::string>();
+        const auto input = setting_value(session_.settings(), config_key::LABEL_INPUT_PATH);
         CacheProjectPtr project;
         if (mode == MODE_NEW) {
             if (type.empty())
