@@ -7,6 +7,7 @@
 #include "ModuleFolders/Cache/CacheManager.h"
 #include "ModuleFolders/FileOutputer/FileOutputer.h"
 #include "ModuleFolders/FileReader/FileReader.h"
+#include "ModuleFolders/Formats/BuiltinFormats.h"
 #include "ModuleFolders/PluginHost/PluginManager.h"
 #include "ModuleFolders/ProjectSession/ProjectSession.h"
 #include "ModuleFolders/TaskExecutor/TaskExecutor.h"
@@ -27,8 +28,8 @@ int run_export(const std::vector<std::string>& arguments) {
     try {
         PluginManager plugin_manager;
         CacheManager cache_manager;
-        FileReader file_reader;
-        FileOutputer file_outputer;
+        FileReader file_reader{builtin_readers()};
+        FileOutputer file_outputer{builtin_writers()};
         TaskExecutor task_executor(plugin_manager, cache_manager, file_outputer);
         ProjectSession session(ProjectSession::stored_settings(), cache_manager, file_reader,
                                task_executor);

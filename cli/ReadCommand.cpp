@@ -4,6 +4,7 @@
 #include "Base/ConfigKeys.h"
 #include "Base/Console.h"
 #include "ModuleFolders/FileReader/FileReader.h"
+#include "ModuleFolders/Formats/BuiltinFormats.h"
 #include "cli/CliCommand.h"
 #include "cli/CommandOptions.h"
 
@@ -60,7 +61,7 @@ int run_read(const std::vector<std::string>& arguments) {
                 .value_or(
                     config_value(config, config_key::LABEL_INPUT_EXCLUDE_RULE).get<std::string>());
 
-        const FileReader file_reader;
+        const FileReader file_reader{builtin_readers()};
         const auto types = file_reader.get_support_project_types();
         if (type != FileReader::LIRANE_CACHE &&
             std::find(types.begin(), types.end(), type) == types.end()) {

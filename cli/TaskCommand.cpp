@@ -8,6 +8,7 @@
 #include "ModuleFolders/Cache/CacheManager.h"
 #include "ModuleFolders/FileOutputer/FileOutputer.h"
 #include "ModuleFolders/FileReader/FileReader.h"
+#include "ModuleFolders/Formats/BuiltinFormats.h"
 #include "ModuleFolders/PluginHost/PluginManager.h"
 #include "ModuleFolders/ProjectSession/ProjectSession.h"
 #include "ModuleFolders/TaskExecutor/TaskExecutor.h"
@@ -125,8 +126,8 @@ int run_task_command(TaskType mode, std::vector<std::string> arguments) {
     // The long-lived components, in the order the window builds them.
     PluginManager plugin_manager;
     CacheManager cache_manager;
-    FileReader file_reader;
-    FileOutputer file_outputer;
+    FileReader file_reader{builtin_readers()};
+    FileOutputer file_outputer{builtin_writers()};
     TaskExecutor task_executor(plugin_manager, cache_manager, file_outputer, task_timings());
     ProjectSession session([&run_settings] { return run_settings.current(); }, cache_manager,
                            file_reader, task_executor);

@@ -60,3 +60,15 @@ function(lirane_add_ui_test name)
     gtest_discover_tests(${name} WORKING_DIRECTORY ${LIRANE_BIN_DIR}
         DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()
+
+# lirane_add_format(<Name> SOURCES <files...> [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
+# The library of one file format folder (ModuleFolders/Formats/<Name>/), lirane_format_<name>,
+# built on the reader and writer frameworks.
+function(lirane_add_format name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+    string(TOLOWER ${name} lower)
+    lirane_add_module(lirane_format_${lower}
+        SOURCES ${ARG_SOURCES}
+        DEPS lirane_file_reader lirane_file_outputer ${ARG_DEPS}
+        PRIVATE_DEPS ${ARG_PRIVATE_DEPS})
+endfunction()

@@ -79,20 +79,36 @@ private:
     OutputConfig output_config_;
 };
 
-// How the registry builds a writer.
+// Where a format's outputs go and what they are called. Translated copies go straight under
+// the output folder; bilingual copies, for formats that have them, into their own sub-folder.
+struct OutputNaming {
+    // The sub-folder of the bilingual copies; none: the format writes no bilingual copy.
+    std::optional<std::string> bilingual_folder;
+    // Translated copies keep their sources' exact names, because they replace the sources
+    // (game scripts and projects); otherwise the translated suffix goes before the extension.
+    bool keeps_source_names = false;
+    // Whether the writer is told the input root; writers that hand each file on to the
+    // writer of its own type are not, the writers they hand on to are.
+    bool gets_input_root = true;
+};
+
+// How the registry builds a writer, and how its outputs are named.
 struct WriterFactory {
     std::string project_type;
     bool environ_supported = true;
     std::function<std::unique_ptr<BaseTranslationWriter>(const WriterInitParams&)> make;
+    OutputNaming naming;
 };
 
 template <class Writer, class... Bound>
 WriterFactory writer_factory(Bound... bound) {
-    return WriterFactory{
-        Writer::PROJECT_TYPE, Writer::is_environ_supported(),
-        [=](const WriterInitParams& params) -> std::unique_ptr<BaseTranslationWriter> {
-            return std::make_unique<Writer>(params, bound...);
-        }};
+    WriterFactory factory;
+    factory.project_type = Writer::PROJECT_TYPE;
+    factory.environ_supported = Writer::is_environ_supported();
+    factory.make = [=](const WriterInitParams& params) -> std::unique_ptr<BaseTranslationWriter> {
+        return std::make_unique<Writer>(params, bound...);
+    };
+    return factory;
 }
 
 } // namespace lirane

@@ -15,10 +15,10 @@ namespace lirane {
 // a whole project into an output folder.
 class FileOutputer : public Base {
 public:
-    // Registers the built-in writers (see WriterRegistrations.cpp).
-    FileOutputer();
-    struct Empty {};
-    explicit FileOutputer(Empty);
+    // An empty registry.
+    FileOutputer() = default;
+    // Registers the writers in that order (the built-in ones come from builtin_writers()).
+    explicit FileOutputer(const std::vector<WriterFactory>& writers);
 
     // Writers unsupported on this system are left out; a type registered again keeps its
     // place and gets the new factory.
@@ -32,17 +32,17 @@ public:
                                    const std::filesystem::path& input_path,
                                    const OutputSettings& settings) const;
 
-    // The output settings of a project type under that output folder, input and settings.
-    static OutputConfig output_config_for(const std::string& project_type,
+    // The output settings of a format with that naming under that output folder, input and
+    // settings.
+    static OutputConfig output_config_for(const OutputNaming& naming,
                                           const std::filesystem::path& output_path,
                                           const std::filesystem::path& input_path,
                                           const OutputSettings& settings);
 
 private:
+    const WriterFactory* find(const std::string& project_type) const;
+
     std::vector<WriterFactory> factories_;
 };
-
-// The built-in writer table in registration order; a new format adds its line there.
-void register_builtin_writers(FileOutputer& file_outputer);
 
 } // namespace lirane

@@ -32,8 +32,8 @@ struct ReaderInitParams {
 // enter() before the first file, exit() after the last (also when the read fails).
 //
 // Each reader class declares `static constexpr const char* PROJECT_TYPE` (its id, one of
-// ProjectType) and may hide is_environ_supported() when it only works on some systems;
-// reader_factory<R>() reads both.
+// ProjectType) and `EXTENSION` (what support_file() returns), and may hide
+// is_environ_supported() when it only works on some systems; reader_factory<R>() reads them.
 class BaseSourceReader {
 public:
     explicit BaseSourceReader(InputConfig input_config);
@@ -80,19 +80,27 @@ private:
 };
 
 // How the registry builds a reader: its type id, whether it may be registered on this
-// system, and a function that builds it (with any arguments bound at registration).
+// system, a function that builds it (with any arguments bound at registration), and the
+// extension of the files it reads (without the dot; empty when the reader names none).
 struct ReaderFactory {
     std::string project_type;
     bool environ_supported = true;
     std::function<std::unique_ptr<BaseSourceReader>(const ReaderInitParams&)> make;
+    std::string extension;
 };
 
 template <class Reader, class... Bound>
 ReaderFactory reader_factory(Bound... bound) {
-    return ReaderFactory{Reader::PROJECT_TYPE, Reader::is_environ_supported(),
-                         [=](const ReaderInitParams& params) -> std::unique_ptr<BaseSourceReader> {
-                             return std::make_unique<Reader>(params, bound...);
-                         }};
+    ReaderFactory factory;
+    factory.project_type = Reader::PROJECT_TYPE;
+    factory.environ_supported = Reader::is_environ_supported();
+    factory.make = [=](const ReaderInitParams& params) -> std::unique_ptr<BaseSourceReader> {
+        return std::make_unique<Reader>(params, bound...);
+    };
+    if constexpr (requires { Reader::EXTENSION; }) {
+        factory.extension = Reader::EXTENSION;
+    }
+    return factory;
 }
 
 } // namespace lirane

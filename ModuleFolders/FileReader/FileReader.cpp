@@ -27,11 +27,11 @@ std::vector<std::string> split_rules(const std::string& rules) {
 
 } // namespace
 
-FileReader::FileReader() {
-    register_builtin_readers(*this);
+FileReader::FileReader(const std::vector<ReaderFactory>& readers) {
+    for (const auto& reader : readers) {
+        register_reader(reader);
+    }
 }
-
-FileReader::FileReader(Empty) {}
 
 void FileReader::register_reader(ReaderFactory factory) {
     register_by_project_type(factories_, std::move(factory));

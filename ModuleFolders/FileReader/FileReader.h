@@ -17,11 +17,10 @@ public:
     // Not a reader: loads a project cache saved earlier.
     static constexpr const char* LIRANE_CACHE = "Lirane_cache";
 
-    // Registers the built-in readers (see ReaderRegistrations.cpp).
-    FileReader();
-    // An empty registry, for callers that register their own readers.
-    struct Empty {};
-    explicit FileReader(Empty);
+    // An empty registry.
+    FileReader() = default;
+    // Registers the readers in that order (the built-in ones come from builtin_readers()).
+    explicit FileReader(const std::vector<ReaderFactory>& readers);
 
     // Readers unsupported on this system are left out. A type registered again keeps its
     // place and gets the new factory.
@@ -45,9 +44,5 @@ private:
 
     std::vector<ReaderFactory> factories_;
 };
-
-// The built-in reader table, in the order the start page lists the types and the automatic
-// type tries them. A new format adds its line there.
-void register_builtin_readers(FileReader& file_reader);
 
 } // namespace lirane

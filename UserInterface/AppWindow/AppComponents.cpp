@@ -1,5 +1,7 @@
 #include "UserInterface/AppWindow/AppComponents.h"
 
+#include "ModuleFolders/Formats/BuiltinFormats.h"
+
 #include "UserInterface/Widget/Theme.h"
 
 namespace lirane::ui {
@@ -15,8 +17,8 @@ AppComponents build_app_components(const QString& version,
     components.cache_manager = std::make_unique<CacheManager>();
 
     progress(tr_ui("正在加载文件读写器... (25%)"));
-    components.file_reader = std::make_unique<FileReader>();
-    components.file_outputer = std::make_unique<FileOutputer>();
+    components.file_reader = std::make_unique<FileReader>(builtin_readers());
+    components.file_outputer = std::make_unique<FileOutputer>(builtin_writers());
 
     progress(tr_ui("正在加载任务执行器... (40%)"));
     components.task_executor =

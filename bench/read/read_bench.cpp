@@ -9,6 +9,7 @@
 #include "ModuleFolders/FileReader/FileReader.h"
 #include "ModuleFolders/FileReader/LanguageDetector.h"
 #include "ModuleFolders/FileReader/TextCleaning.h"
+#include "ModuleFolders/Formats/BuiltinFormats.h"
 
 #include <algorithm>
 #include <chrono>
@@ -95,7 +96,7 @@ int main(int, char** argv) {
     std::ostringstream console;
     Console::instance().set_output(&console, false);
 
-    const FileReader file_reader;
+    const FileReader file_reader{builtin_readers()};
     double read_seconds = 1e9;
     CacheProjectPtr project;
     for (int round = 0; round < ROUNDS; ++round) {

@@ -27,6 +27,7 @@
 #include "ModuleFolders/Cache/CacheManager.h"
 #include "ModuleFolders/FileOutputer/FileOutputer.h"
 #include "ModuleFolders/FileReader/FileReader.h"
+#include "ModuleFolders/Formats/BuiltinFormats.h"
 #include "ModuleFolders/PluginHost/PluginManager.h"
 #include "ModuleFolders/ProjectSession/ProjectSession.h"
 #include "ModuleFolders/TaskExecutor/TaskExecutor.h"
@@ -139,8 +140,8 @@ int main(int argc, char** argv) {
     {
         PluginManager plugins;
         CacheManager cache;
-        FileReader reader;
-        FileOutputer outputer;
+        FileReader reader{builtin_readers()};
+        FileOutputer outputer{builtin_writers()};
         TaskExecutor executor(plugins, cache, outputer,
                               {std::chrono::milliseconds(0), std::chrono::milliseconds(0),
                                std::chrono::milliseconds(10), std::chrono::milliseconds(100)});

@@ -2,6 +2,7 @@
 #include "ModuleFolders/FileOutputer/BaseTranslatedWriter.h"
 #include "ModuleFolders/FileOutputer/FileOutputer.h"
 #include "ModuleFolders/FileOutputer/WriterUtil.h"
+#include "ModuleFolders/Formats/BuiltinFormats.h"
 
 #include "Base/TextFile.h"
 
@@ -40,7 +41,7 @@ struct WriteTest : ::testing::Test {
     std::shared_ptr<test::MemoryCredentialStore> secrets =
         std::make_shared<test::MemoryCredentialStore>();
     test::ConsoleCapture console;
-    FileOutputer outputer;
+    FileOutputer outputer{builtin_writers()};
 };
 
 TEST(DirectoryWriter, SuffixGoesBeforeTheLastDotOfTheWholePath) {
@@ -55,42 +56,53 @@ TEST(DirectoryWriter, SuffixGoesBeforeTheLastDotOfTheWholePath) {
     }
 }
 
-TEST(FileOutputer, OutputSettingsPerProjectType) {
+OutputNaming builtin_naming(const std::string& project_type) {
+    for (const auto& writer : builtin_writers()) {
+        if (writer.project_type == project_type) {
+            return writer.naming;
+        }
+    }
+    ADD_FAILURE() << "no built-in writer for " << project_type;
+    return {};
+}
+
+TEST(FileOutputer, OutputSettingsFollowEachFormatsNaming) {
     const fs::path out = "/out";
     OutputSettings settings;
     settings.translated_suffix = "_t";
     settings.bilingual_suffix = "_b";
     settings.keep_original_encoding = true;
 
-    const auto txt = FileOutputer::output_config_for("Txt", out, "/in", settings);
+    const auto txt = FileOutputer::output_config_for(builtin_naming("Txt"), out, "/in", settings);
     EXPECT_EQ(txt.translated_config.name_suffix, "_t");
     EXPECT_EQ(*txt.translated_config.output_root, out);
     EXPECT_TRUE(txt.bilingual_config.enabled);
+    EXPECT_EQ(txt.bilingual_config.name_suffix, "_b");
     EXPECT_EQ(*txt.bilingual_config.output_root, out / "bilingual_txt");
     EXPECT_EQ(txt.bilingual_order, BilingualOrder::TRANSLATION_FIRST);
     EXPECT_EQ(*txt.input_root, fs::path("/in"));
     EXPECT_TRUE(txt.keep_original_encoding);
 
-    const auto srt = FileOutputer::output_config_for("Srt", out, "/in", settings);
-    EXPECT_EQ(srt.translated_config.name_suffix, "_t");
-    EXPECT_EQ(srt.bilingual_config.name_suffix, "_b");
-    EXPECT_EQ(*srt.bilingual_config.output_root, out / "bilingual_srt");
-
-    const auto renpy = FileOutputer::output_config_for("Renpy", out, "/in", settings);
-    EXPECT_EQ(renpy.translated_config.name_suffix, "");
-    EXPECT_FALSE(renpy.bilingual_config.enabled);
-
     const auto md = FileOutputer::output_config_for(
-        "Md", out, "/in",
+        builtin_naming("Md"), out, "/in",
         OutputSettings::from_settings({{"bilingual_text_order", "source_first"}}));
     EXPECT_EQ(md.translated_config.name_suffix, "_translated");
     EXPECT_FALSE(md.bilingual_config.enabled);
     EXPECT_EQ(md.bilingual_order, BilingualOrder::SOURCE_FIRST);
     EXPECT_FALSE(md.keep_original_encoding);
 
-    const auto autotype = FileOutputer::output_config_for("AutoType", out, "/in", settings);
-    EXPECT_EQ(*autotype.bilingual_config.output_root, out / "bilingual_auto");
-    EXPECT_FALSE(autotype.input_root);
+    // Outputs that replace their sources in a game keep the sources' names.
+    OutputNaming keeps_names;
+    keeps_names.keeps_source_names = true;
+    const auto kept = FileOutputer::output_config_for(keeps_names, out, "/in", settings);
+    EXPECT_EQ(kept.translated_config.name_suffix, "");
+    EXPECT_FALSE(kept.bilingual_config.enabled);
+
+    // A writer that hands files on to other writers is given no input root.
+    const auto delegating = FileOutputer::output_config_for(
+        {.bilingual_folder = "bilingual_auto", .gets_input_root = false}, out, "/in", settings);
+    EXPECT_EQ(*delegating.bilingual_config.output_root, out / "bilingual_auto");
+    EXPECT_FALSE(delegating.input_root);
 }
 
 TEST_F(WriteTest, ProjectIsWrittenUnderTheOutputFolderPerKind) {

@@ -1,10 +1,11 @@
 #include "ModuleFolders/FileReader/DirectoryReader.h"
 #include "ModuleFolders/FileReader/FileReader.h"
 #include "ModuleFolders/FileReader/WildcardMatch.h"
+#include "ModuleFolders/Formats/BuiltinFormats.h"
 
 #include "Base/TextFile.h"
 #include "ModuleFolders/Cache/CacheManager.h"
-#include "ModuleFolders/FileReader/TxtReader.h"
+#include "ModuleFolders/Formats/Txt/TxtReader.h"
 
 #include "ConsoleCapture.h"
 #include "TempDir.h"
@@ -34,7 +35,7 @@ std::vector<std::string> storage_paths(const CacheProject& project) {
 struct ReadTest : ::testing::Test {
     test::TempDir dir;
     test::ConsoleCapture console;
-    FileReader file_reader;
+    FileReader file_reader{builtin_readers()};
 };
 
 TEST(WildcardMatch, ShellPatternsOverWholeNames) {
@@ -171,7 +172,7 @@ struct Unsupported : ProbeReader {
 };
 
 TEST_F(ReadTest, RegistryOrderAndReaderLifetime) {
-    FileReader registry(FileReader::Empty{});
+    FileReader registry;
     registry.register_reader(reader_factory<ProbeReader>());
     registry.register_reader(reader_factory<Unsupported>());
     registry.register_reader(reader_factory<TxtReader>());

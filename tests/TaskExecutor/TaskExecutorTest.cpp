@@ -3,6 +3,7 @@
 #include "Base/EventLoop.h"
 #include "Base/TextFile.h"
 #include "ModuleFolders/FileReader/FileReader.h"
+#include "ModuleFolders/Formats/BuiltinFormats.h"
 
 #include "ConsoleCapture.h"
 #include "MemoryCredentialStore.h"
@@ -95,7 +96,7 @@ struct TaskExecutorTest : ::testing::Test {
         };
         settings.update(extra);
         Base::save_config(settings);
-        FileReader reader;
+        FileReader reader{builtin_readers()};
         auto project = reader.read_files("Txt", dir / "input", "");
         auto markdown = reader.read_files("Md", dir / "input", "");
         for (const auto& file : markdown->files()) {
@@ -133,7 +134,7 @@ struct TaskExecutorTest : ::testing::Test {
     EventLoop loop;
     PluginManager plugins;
     CacheManager cache_manager{50ms};
-    FileOutputer outputer;
+    FileOutputer outputer{builtin_writers()};
     TaskExecutor executor{plugins, cache_manager, outputer, FAST};
     Subscription subscription;
     int stop_done = 0;
@@ -268,7 +269,7 @@ TEST_F(TaskExecutorTest, SakuraModelsGetArrowPlaceholders) {
          {"auto_process_text_code_segment", true},
          {"exclusion_list_data", Json::array({{{"markers", "@@"}, {"info", ""}, {"regex", ""}}})}});
     write(dir / "input" / "a.txt", "勇者よ@@よくぞ来た@@！\n");
-    FileReader reader;
+    FileReader reader{builtin_readers()};
     cache_manager.load_from_project(reader.read_files("Txt", dir / "input" / "a.txt", ""));
     auto settings = Base::load_config();
     settings["platforms"]["sakura"] = settings["platforms"]["mock"];

@@ -4,6 +4,7 @@
 #include "ModuleFolders/Cache/CacheManager.h"
 #include "ModuleFolders/FileOutputer/FileOutputer.h"
 #include "ModuleFolders/FileReader/FileReader.h"
+#include "ModuleFolders/Formats/BuiltinFormats.h"
 #include "ModuleFolders/PluginHost/PluginManager.h"
 #include "ModuleFolders/ProjectSession/ProjectSession.h"
 #include "ModuleFolders/TaskExecutor/TaskExecutor.h"
@@ -25,8 +26,8 @@ struct SessionParts {
 
     PluginManager plugins;
     CacheManager cache;
-    FileReader reader;
-    FileOutputer outputer;
+    FileReader reader{builtin_readers()};
+    FileOutputer outputer{builtin_writers()};
     TaskExecutor executor;
     ProjectSession session{ProjectSession::stored_settings(), cache, reader, executor};
 };

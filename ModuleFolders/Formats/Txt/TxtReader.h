@@ -16,13 +16,14 @@ namespace lirane {
 class TxtReader : public BaseSourceReader {
 public:
     static constexpr const char* PROJECT_TYPE = ProjectType::TXT;
+    static constexpr const char* EXTENSION = "txt";
 
     // look_ahead_limit: stop counting blank lines after that many; none counts them all.
     explicit TxtReader(const ReaderInitParams& params,
                        std::optional<std::size_t> look_ahead_limit = std::nullopt);
 
     std::string get_project_type() const override { return PROJECT_TYPE; }
-    std::string support_file() const override { return "txt"; }
+    std::string support_file() const override { return EXTENSION; }
     CacheFilePtr on_read_source(const std::filesystem::path& path,
                                 const PreReadMetadata& metadata) override;
 

@@ -1,4 +1,4 @@
-#include "ModuleFolders/FileReader/MdReader.h"
+#include "ModuleFolders/Formats/Md/MdReader.h"
 
 namespace lirane {
 

@@ -1,4 +1,4 @@
-#include "ModuleFolders/FileOutputer/TxtWriter.h"
+#include "ModuleFolders/Formats/Txt/TxtWriter.h"
 
 #include "ModuleFolders/FileOutputer/WriterUtil.h"
 

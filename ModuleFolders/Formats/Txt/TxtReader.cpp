@@ -1,4 +1,4 @@
-#include "ModuleFolders/FileReader/TxtReader.h"
+#include "ModuleFolders/Formats/Txt/TxtReader.h"
 
 #include "Base/StringUtil.h"
 

@@ -1,5 +1,5 @@
-#include "ModuleFolders/FileReader/TxtReader.h"
-#include "ModuleFolders/FileReader/MdReader.h"
+#include "ModuleFolders/Formats/Txt/TxtReader.h"
+#include "ModuleFolders/Formats/Md/MdReader.h"
 
 #include "Base/TextFile.h"
 

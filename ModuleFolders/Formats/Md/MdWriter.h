@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModuleFolders/FileOutputer/TxtWriter.h"
+#include "ModuleFolders/Formats/Txt/TxtWriter.h"
 
 namespace lirane {
 

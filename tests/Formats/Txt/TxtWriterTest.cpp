@@ -1,5 +1,5 @@
-#include "ModuleFolders/FileOutputer/TxtWriter.h"
-#include "ModuleFolders/FileOutputer/MdWriter.h"
+#include "ModuleFolders/Formats/Txt/TxtWriter.h"
+#include "ModuleFolders/Formats/Md/MdWriter.h"
 
 #include "Base/Base.h"
 #include "Base/TextCodec.h"

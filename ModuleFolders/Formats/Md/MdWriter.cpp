@@ -1,4 +1,4 @@
-#include "ModuleFolders/FileOutputer/MdWriter.h"
+#include "ModuleFolders/Formats/Md/MdWriter.h"
 
 namespace lirane {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModuleFolders/FileReader/TxtReader.h"
+#include "ModuleFolders/Formats/Txt/TxtReader.h"
 
 namespace lirane {
 
@@ -9,11 +9,12 @@ namespace lirane {
 class MdReader : public BaseSourceReader {
 public:
     static constexpr const char* PROJECT_TYPE = ProjectType::MD;
+    static constexpr const char* EXTENSION = "md";
 
     explicit MdReader(const ReaderInitParams& params);
 
     std::string get_project_type() const override { return PROJECT_TYPE; }
-    std::string support_file() const override { return "md"; }
+    std::string support_file() const override { return EXTENSION; }
     CacheFilePtr on_read_source(const std::filesystem::path& path,
                                 const PreReadMetadata& metadata) override;
     void enter() override { text_reader_.enter(); }

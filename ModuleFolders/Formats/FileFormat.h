@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ModuleFolders/FileOutputer/BaseTranslationWriter.h"
+#include "ModuleFolders/FileReader/BaseSourceReader.h"
+
+namespace lirane {
+
+// Everything the program knows about one file format, declared once in the format's own
+// folder: the project type and the extension (from the reader), how a reader is built, how a
+// writer is built, and where the writer's outputs go and what they are called.
+struct FileFormat {
+    ReaderFactory reader;
+    WriterFactory writer;
+};
+
+// The format of a reader and a writer of the same project type, with the writer's outputs
+// named as given.
+template <class Reader, class Writer>
+FileFormat file_format(OutputNaming naming) {
+    static_assert(std::string_view(Reader::PROJECT_TYPE) == std::string_view(Writer::PROJECT_TYPE),
+                  "a format's reader and writer are of one project type");
+    FileFormat format{reader_factory<Reader>(), writer_factory<Writer>()};
+    format.writer.naming = std::move(naming);
+    return format;
+}
+
+} // namespace lirane

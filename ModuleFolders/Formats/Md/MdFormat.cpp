@@ -1,0 +1,12 @@
+#include "ModuleFolders/Formats/Md/MdFormat.h"
+
+#include "ModuleFolders/Formats/Md/MdReader.h"
+#include "ModuleFolders/Formats/Md/MdWriter.h"
+
+namespace lirane::formats {
+
+FileFormat md() {
+    return file_format<MdReader, MdWriter>({});
+}
+
+} // namespace lirane::formats

@@ -1,0 +1,12 @@
+#include "ModuleFolders/Formats/Txt/TxtFormat.h"
+
+#include "ModuleFolders/Formats/Txt/TxtReader.h"
+#include "ModuleFolders/Formats/Txt/TxtWriter.h"
+
+namespace lirane::formats {
+
+FileFormat txt() {
+    return file_format<TxtReader, TxtWriter>({.bilingual_folder = "bilingual_txt"});
+}
+
+} // namespace lirane::formats
