@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace lirane {
@@ -21,6 +22,15 @@ void register_by_project_type(std::vector<Factory>& factories, Factory factory) 
     } else {
         factories.push_back(std::move(factory));
     }
+}
+
+// The factory of that project type in a registry; null when none is registered.
+template <class Factory>
+const Factory* find_by_project_type(const std::vector<Factory>& factories,
+                                    const std::string& project_type) {
+    const auto it = std::find_if(factories.begin(), factories.end(),
+                                 [&](const Factory& f) { return f.project_type == project_type; });
+    return it == factories.end() ? nullptr : &*it;
 }
 
 } // namespace lirane

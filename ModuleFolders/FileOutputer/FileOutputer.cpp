@@ -3,8 +3,6 @@
 #include "Base/TypeRegistry.h"
 #include "ModuleFolders/FileOutputer/DirectoryWriter.h"
 
-#include <algorithm>
-
 namespace lirane {
 
 FileOutputer::FileOutputer(const std::vector<WriterFactory>& writers) {
@@ -18,9 +16,7 @@ void FileOutputer::register_writer(WriterFactory factory) {
 }
 
 const WriterFactory* FileOutputer::find(const std::string& project_type) const {
-    const auto it = std::find_if(factories_.begin(), factories_.end(),
-                                 [&](const auto& f) { return f.project_type == project_type; });
-    return it == factories_.end() ? nullptr : &*it;
+    return find_by_project_type(factories_, project_type);
 }
 
 OutputConfig FileOutputer::output_config_for(const OutputNaming& naming,

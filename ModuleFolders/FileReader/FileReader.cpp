@@ -5,7 +5,6 @@
 #include "ModuleFolders/Cache/CacheTypes.h"
 #include "ModuleFolders/FileReader/DirectoryReader.h"
 
-#include <algorithm>
 #include <fmt/format.h>
 
 namespace lirane {
@@ -51,9 +50,7 @@ std::vector<std::string> FileReader::get_support_project_types() const {
 }
 
 const ReaderFactory* FileReader::find(const std::string& project_type) const {
-    const auto it = std::find_if(factories_.begin(), factories_.end(),
-                                 [&](const auto& f) { return f.project_type == project_type; });
-    return it == factories_.end() ? nullptr : &*it;
+    return find_by_project_type(factories_, project_type);
 }
 
 CacheProjectPtr FileReader::read_files(const std::string& project_type,
