@@ -55,6 +55,8 @@ const std::map<std::string, PatternCase>& shipped_pattern_cases() {
          {R"({\an8}Top {\i1}line{\i0} here)", "Top[P1]line[P2]here", R"(a {b} \c)"}},
         {"Line breaks written as escapes",
          {R"(Line one\nLine two\r\nend)", "Line one[P1]Line two[P2]end", R"(Back\slash)"}},
+        {"Markdown inline code spans",
+         {"Run `make install` or ``a ` b`` now", "Run[P1]or[P2]now", "A lone ` tick"}},
     };
     return cases;
 }

@@ -1,5 +1,8 @@
 #include "ModuleFolders/Formats/Md/MdReader.h"
 
+#include "Base/StringUtil.h"
+#include "ModuleFolders/Formats/Md/MarkdownRegions.h"
+
 namespace lirane {
 
 MdReader::MdReader(const ReaderInitParams& params)
@@ -7,9 +10,27 @@ MdReader::MdReader(const ReaderInitParams& params)
 
 CacheFilePtr MdReader::on_read_source(const std::filesystem::path& path,
                                       const PreReadMetadata& metadata) {
-    CacheFilePtr file = text_reader_.on_read_source(path, metadata);
-    for (const auto& item : file->items()) {
-        item->set_extra("original_line", item->source_text());
+    const std::string text = read_text(path, metadata);
+    const auto lines = TxtReader::split_lines(text);
+    const std::vector<bool> non_prose = non_prose_lines(lines);
+    // Code, front matter and comments come back byte for byte: a line of blanks inside them
+    // is an item of its own instead of an empty line counted after the item before it.
+    std::vector<bool> folded(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        folded[i] = is_blank(lines[i]) && !(non_prose[i] && !lines[i].empty());
+    }
+    CacheFilePtr file = text_reader_.items_of(lines, folded);
+    const auto items = file->items();
+    std::size_t item = 0;
+    for (std::size_t i = 0; i < lines.size() && item < items.size(); ++i) {
+        if (i != 0 && folded[i]) {
+            continue;
+        }
+        if (non_prose[i]) {
+            items[item]->set_translation_status(TranslationStatus::EXCLUDED);
+        }
+        items[item]->set_extra("original_line", items[item]->source_text());
+        ++item;
     }
     return file;
 }

@@ -4,8 +4,9 @@
 
 namespace lirane {
 
-// Markdown is translated as plain text, line by line, without Markdown parsing; each item
-// also keeps its line as read ("original_line").
+// Markdown is translated line by line, as plain text is; each item also keeps its line as
+// read ("original_line"). Lines that are not prose (code blocks, front matter, link reference
+// definitions, HTML comments) are excluded, so they are never sent and come back unchanged.
 class MdReader : public BaseSourceReader {
 public:
     static constexpr const char* PROJECT_TYPE = ProjectType::MD;

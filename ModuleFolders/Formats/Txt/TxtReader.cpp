@@ -59,13 +59,22 @@ std::vector<std::string_view> TxtReader::split_lines(std::string_view text) {
 
 CacheFilePtr TxtReader::items_of(std::string_view text) const {
     const auto lines = split_lines(text);
+    std::vector<bool> folded(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        folded[i] = is_blank(lines[i]);
+    }
+    return items_of(lines, folded);
+}
+
+CacheFilePtr TxtReader::items_of(const std::vector<std::string_view>& lines,
+                                 const std::vector<bool>& folded) const {
     auto file = std::make_shared<CacheFile>();
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i != 0 && is_blank(lines[i])) {
+        if (i != 0 && folded[i]) {
             continue;
         }
         std::int64_t blank_lines = 0;
-        for (std::size_t next = i + 1; next < lines.size() && is_blank(lines[next]); ++next) {
+        for (std::size_t next = i + 1; next < lines.size() && folded[next]; ++next) {
             if (look_ahead_limit_ && next - i > *look_ahead_limit_) {
                 break;
             }

@@ -32,6 +32,11 @@ public:
     static std::vector<std::string_view> split_lines(std::string_view text);
     // The items of a decoded text.
     CacheFilePtr items_of(std::string_view text) const;
+    // The items of split lines, where `folded[i]` says that line i is a blank line counted in
+    // the "line_break" of the item before it rather than an item of its own. The first line
+    // is always an item. Item k belongs to the k-th line that is first or not folded.
+    CacheFilePtr items_of(const std::vector<std::string_view>& lines,
+                          const std::vector<bool>& folded) const;
 
 private:
     std::optional<std::size_t> look_ahead_limit_;
