@@ -19,29 +19,6 @@ void Extra::read(JsonCursor& cursor, ExtraMap& extra) {
     extra.assign(raw == "{}" ? Json::object() : Json::parse(raw));
 }
 
-void LangCodeValue::write_text(std::string& out, const StoredLangCode& lang) {
-    if (lang.irregular) {
-        append_json(out, *lang.irregular);
-        return;
-    }
-    if (!lang.typed) {
-        out += "null";
-        return;
-    }
-    out += '[';
-    append_string(out, lang.typed->code);
-    out += ',';
-    append_double(out, lang.typed->confidence);
-    out += ",[";
-    for (std::size_t i = 0; i < lang.typed->others.size(); ++i) {
-        if (i > 0) {
-            out += ',';
-        }
-        append_string(out, lang.typed->others[i]);
-    }
-    out += "]]";
-}
-
 void LangCodeValue::read(JsonCursor& cursor, StoredLangCode& lang) {
     lang.irregular.reset();
     if (cursor.consume_null()) {

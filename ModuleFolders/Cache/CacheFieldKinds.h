@@ -95,18 +95,34 @@ struct Extra {
 // An item's language detection result: null, a [code, confidence, [codes...]] triple, or an
 // irregular value kept as a file held it.
 struct LangCodeValue {
+    // Inline: written once per item, in the writer's hottest loop.
     template <class Out>
     static void write(Out& out, const StoredLangCode& lang) {
-        write_text(text_of(out), lang);
+        auto& text = text_of(out);
+        if (lang.irregular) {
+            append_json(text, *lang.irregular);
+        } else if (lang.typed) {
+            text += '[';
+            append_string(text, lang.typed->code);
+            text += ',';
+            append_double(text, lang.typed->confidence);
+            text += ",[";
+            for (std::size_t i = 0; i < lang.typed->others.size(); ++i) {
+                if (i > 0) {
+                    text += ',';
+                }
+                append_string(text, lang.typed->others[i]);
+            }
+            text += "]]";
+        } else {
+            text += "null";
+        }
     }
     static Json to_json(const StoredLangCode& lang, bool) { return lang.to_json(); }
     static void from_json(StoredLangCode& lang, const Json& json, const std::string&) {
         lang = StoredLangCode::from_json(json);
     }
     static void read(JsonCursor& cursor, StoredLangCode& lang);
-
-private:
-    static void write_text(std::string& out, const StoredLangCode& lang);
 };
 
 // A file's language counts: a list of [code, count, confidence] triples.
