@@ -46,6 +46,9 @@ public:
                                                 const std::string& where = "file");
 
 private:
+    template <class Record>
+    friend struct cache_dict::CacheSchema;
+
     const std::unordered_map<std::int64_t, std::size_t>& index_lookup() const;
 
     std::string storage_path_;

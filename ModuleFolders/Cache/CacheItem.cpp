@@ -1,6 +1,6 @@
 #include "ModuleFolders/Cache/CacheItem.h"
 
-#include "ModuleFolders/Cache/CacheDictFields.h"
+#include "ModuleFolders/Cache/CacheRecordJson.h"
 #include "ModuleFolders/Cache/TokenCountMemo.h"
 
 namespace lirane {
@@ -25,15 +25,30 @@ std::optional<LangCode> typed_lang_code(const Json& value) {
     return lang;
 }
 
-Json lang_code_to_json(const LangCode& lang) {
-    Json others = Json::array();
-    for (const auto& code : lang.others) {
-        others.push_back(code);
+} // namespace
+
+StoredLangCode StoredLangCode::from_json(const Json& value) {
+    StoredLangCode stored;
+    stored.typed = typed_lang_code(value);
+    if (!stored.typed && !value.is_null()) {
+        stored.irregular = std::make_unique<Json>(value);
     }
-    return Json::array({lang.code, lang.confidence, std::move(others)});
+    return stored;
 }
 
-} // namespace
+Json StoredLangCode::to_json() const {
+    if (irregular) {
+        return *irregular;
+    }
+    if (!typed) {
+        return nullptr;
+    }
+    Json others = Json::array();
+    for (const auto& code : typed->others) {
+        others.push_back(code);
+    }
+    return Json::array({typed->code, typed->confidence, std::move(others)});
+}
 
 CacheItem::CacheItem(std::int64_t text_index, std::string source_text)
     : text_index_(text_index), source_text_(std::move(source_text)) {}
@@ -108,34 +123,29 @@ std::size_t CacheItem::token_count() const {
 
 Json CacheItem::lang_code() const {
     auto lock = atomic_scope();
-    if (irregular_lang_code_) {
-        return *irregular_lang_code_;
-    }
-    return lang_code_ ? lang_code_to_json(*lang_code_) : Json();
+    return lang_code_.to_json();
 }
 
 void CacheItem::set_lang_code(std::optional<LangCode> lang_code) {
     auto lock = atomic_scope();
-    lang_code_ = std::move(lang_code);
-    irregular_lang_code_.reset();
+    lang_code_.typed = std::move(lang_code);
+    lang_code_.irregular.reset();
 }
 
 void CacheItem::set_lang_code_json(const Json& lang_code) {
-    auto typed = typed_lang_code(lang_code);
+    auto stored = StoredLangCode::from_json(lang_code);
     auto lock = atomic_scope();
-    lang_code_ = std::move(typed);
-    irregular_lang_code_ =
-        lang_code_ || lang_code.is_null() ? nullptr : std::make_unique<Json>(lang_code);
+    lang_code_ = std::move(stored);
 }
 
 std::optional<LangCode>
 CacheItem::get_lang_code(const std::optional<std::string>& default_language) const {
     auto lock = atomic_scope();
-    if (lang_code_) {
-        return lang_code_;
+    if (lang_code_.typed) {
+        return lang_code_.typed;
     }
-    if (irregular_lang_code_) {
-        const auto& raw = *irregular_lang_code_;
+    if (lang_code_.irregular) {
+        const auto& raw = *lang_code_.irregular;
         if (raw.is_array() && raw.size() >= 2 && raw[0].is_string() && raw[1].is_number()) {
             return LangCode{raw[0].get<std::string>(), raw[1].get<double>(), {}};
         }
@@ -148,80 +158,15 @@ CacheItem::get_lang_code(const std::optional<std::string>& default_language) con
 }
 
 Json CacheItem::to_dict(bool keep_nulls) const {
-    auto lock = atomic_scope();
-    Json dict = Json::object();
-    dict["text_index"] = text_index_;
-    dict["translation_status"] = static_cast<int>(translation_status_);
-    dict["model"] = model_;
-    dict["source_text"] = source_text_;
-    dict["translated_text"] = translated_text_;
-    dict["polished_text"] = polished_text_;
-    if (keep_nulls) {
-        dict["text_to_detect"] = nullptr;
-    }
-    if (auto lang = lang_code(); !lang.is_null() || keep_nulls) {
-        dict["lang_code"] = std::move(lang);
-    }
-    dict["extra"] = extra_.to_json();
-    return dict;
+    return record_to_dict(*this, keep_nulls);
 }
 
 void CacheItem::write_json(std::string& out) const {
-    auto lock = atomic_scope();
-    out += "{\"text_index\":";
-    append_integer(out, text_index_);
-    out += ",\"translation_status\":";
-    append_integer(out, static_cast<int>(translation_status_));
-    out += ",\"model\":";
-    append_string(out, model_);
-    out += ",\"source_text\":";
-    append_string(out, source_text_);
-    out += ",\"translated_text\":";
-    append_string(out, translated_text_);
-    out += ",\"polished_text\":";
-    append_string(out, polished_text_);
-    out += ",\"text_to_detect\":null,\"lang_code\":";
-    if (irregular_lang_code_) {
-        append_json(out, *irregular_lang_code_);
-    } else if (lang_code_) {
-        out += '[';
-        append_string(out, lang_code_->code);
-        out += ',';
-        append_double(out, lang_code_->confidence);
-        out += ",[";
-        for (std::size_t i = 0; i < lang_code_->others.size(); ++i) {
-            if (i > 0) {
-                out += ',';
-            }
-            append_string(out, lang_code_->others[i]);
-        }
-        out += "]]";
-    } else {
-        out += "null";
-    }
-    out += ",\"extra\":";
-    extra_.write_json(out);
-    out += '}';
+    write_record(out, *this);
 }
 
 std::shared_ptr<CacheItem> CacheItem::from_dict(const Json& dict, const std::string& where) {
-    if (!dict.is_object()) {
-        throw CacheFormatError(where + ": expected an object, found " + dict.type_name());
-    }
-    auto item = std::make_shared<CacheItem>();
-    item->text_index_ = to_integer_field(member(dict, "text_index"), path_of(where, "text_index"));
-    item->translation_status_ = static_cast<TranslationStatus>(
-        to_integer_field(member(dict, "translation_status"), path_of(where, "translation_status")));
-    item->model_ = to_string_field(member(dict, "model"), path_of(where, "model"));
-    item->source_text_ =
-        to_string_field(member(dict, "source_text"), path_of(where, "source_text"));
-    item->translated_text_ =
-        to_string_field(member(dict, "translated_text"), path_of(where, "translated_text"));
-    item->polished_text_ =
-        to_string_field(member(dict, "polished_text"), path_of(where, "polished_text"));
-    item->set_lang_code_json(member(dict, "lang_code"));
-    item->extra_.assign_from_dict(dict, where);
-    return item;
+    return record_from_dict<CacheItem>(dict, where);
 }
 
 } // namespace lirane

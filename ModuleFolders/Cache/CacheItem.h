@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/Json.h"
+#include "ModuleFolders/Cache/CacheSchemaFwd.h"
 #include "ModuleFolders/Cache/CacheTypes.h"
 #include "ModuleFolders/Cache/ExtraMap.h"
 #include "ModuleFolders/Cache/RecordLock.h"
@@ -20,6 +21,17 @@ struct LangCode {
     double confidence = 0.0;
     std::vector<std::string> others;
     bool operator==(const LangCode&) const = default;
+};
+
+// An item's detection result as stored: a well-formed triple kept typed, or whatever other
+// value a cache file held, kept as it was so that it is written back unchanged.
+struct StoredLangCode {
+    std::optional<LangCode> typed;
+    std::unique_ptr<Json> irregular;
+
+    // A triple is kept typed, null gives none, any other value is kept as it is.
+    static StoredLangCode from_json(const Json& value);
+    Json to_json() const;
 };
 
 // One translatable text unit. Every accessor takes the record's lock; a unit that changes
@@ -66,19 +78,17 @@ public:
     static std::shared_ptr<CacheItem> from_dict(const Json& dict,
                                                 const std::string& where = "item");
 
-    static constexpr const char* FIELDS[] = {
-        "text_index",    "translation_status", "model",     "source_text", "translated_text",
-        "polished_text", "text_to_detect",     "lang_code", "extra"};
-
 private:
+    template <class Record>
+    friend struct cache_dict::CacheSchema;
+
     std::int64_t text_index_ = 0;
     TranslationStatus translation_status_ = TranslationStatus::UNTRANSLATED;
     std::string model_;
     std::string source_text_;
     std::string translated_text_;
     std::string polished_text_;
-    std::optional<LangCode> lang_code_;
-    std::unique_ptr<Json> irregular_lang_code_;         // a non-triple value read from a file
+    StoredLangCode lang_code_;
     mutable std::atomic<std::int32_t> token_count_{-1}; // -1: not counted yet
 };
 

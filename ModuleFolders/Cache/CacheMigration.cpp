@@ -1,22 +1,10 @@
 #include "ModuleFolders/Cache/CacheMigration.h"
 
-#include "ModuleFolders/Cache/CacheDictFields.h"
-
-#include <algorithm>
-#include <iterator>
+#include "ModuleFolders/Cache/CacheRecordJson.h"
 
 namespace lirane {
 
 using namespace cache_dict;
-
-namespace {
-
-bool is_item_field(const std::string& key) {
-    return std::find(std::begin(CacheItem::FIELDS), std::end(CacheItem::FIELDS), key) !=
-           std::end(CacheItem::FIELDS);
-}
-
-} // namespace
 
 CacheProjectPtr migrate_old_cache(const Json& list, const std::string& source_name) {
     auto project = std::make_shared<CacheProject>();
@@ -58,7 +46,7 @@ CacheProjectPtr migrate_old_cache(const Json& list, const std::string& source_na
             project->add_file(file);
         }
         for (const auto& [key, value] : record.items()) {
-            if (is_item_field(key) || key == "file_name" || value.is_null()) {
+            if (is_field<CacheItem>(key) || key == "file_name" || value.is_null()) {
                 continue;
             }
             if (key == "file_project_type") {

@@ -1,6 +1,6 @@
 #include "ModuleFolders/Cache/CacheProject.h"
 
-#include "ModuleFolders/Cache/CacheDictFields.h"
+#include "ModuleFolders/Cache/CacheRecordJson.h"
 
 namespace lirane {
 
@@ -102,25 +102,7 @@ std::size_t CacheProject::count_items(std::optional<TranslationStatus> status) c
 }
 
 Json CacheProject::to_dict(bool keep_nulls) const {
-    auto lock = atomic_scope();
-    Json dict = Json::object();
-    dict["project_id"] = project_id_;
-    dict["project_type"] = project_type_;
-    dict["project_name"] = project_name_;
-    if (stats_data_) {
-        dict["stats_data"] = stats_data_->to_dict();
-    } else if (keep_nulls) {
-        dict["stats_data"] = nullptr;
-    }
-    Json files = Json::object();
-    for (const auto& file : files_) {
-        files[file->storage_path()] = file->to_dict(keep_nulls);
-    }
-    dict["files"] = std::move(files);
-    dict["detected_encoding"] = detected_encoding_;
-    dict["detected_line_ending"] = detected_line_ending_;
-    dict["extra"] = extra_.to_json();
-    return dict;
+    return record_to_dict(*this, keep_nulls);
 }
 
 std::string CacheProject::to_json() const {
@@ -132,78 +114,12 @@ std::string CacheProject::to_json() const {
 }
 
 void CacheProject::write_json(ChunkedOutput& output) const {
-    auto lock = atomic_scope();
-    auto& out = output.text();
-    out += "{\"project_id\":";
-    append_string(out, project_id_);
-    out += ",\"project_type\":";
-    append_string(out, project_type_);
-    out += ",\"project_name\":";
-    append_string(out, project_name_);
-    out += ",\"stats_data\":";
-    if (stats_data_) {
-        stats_data_->write_json(out);
-    } else {
-        out += "null";
-    }
-    out += ",\"files\":{";
-    for (std::size_t i = 0; i < files_.size(); ++i) {
-        if (i > 0) {
-            out += ',';
-        }
-        append_string(out, files_[i]->storage_path());
-        out += ':';
-        files_[i]->write_json(output);
-    }
-    out += "},\"detected_encoding\":";
-    append_string(out, detected_encoding_);
-    out += ",\"detected_line_ending\":";
-    append_string(out, detected_line_ending_);
-    out += ",\"extra\":";
-    extra_.write_json(out);
-    out += '}';
+    write_record(output, *this);
     output.flush();
 }
 
 std::shared_ptr<CacheProject> CacheProject::from_dict(const Json& dict, const std::string& where) {
-    if (!dict.is_object()) {
-        throw CacheFormatError(where + ": expected an object, found " + dict.type_name());
-    }
-    auto project = std::make_shared<CacheProject>();
-    project->project_id_ =
-        to_string_field(member(dict, "project_id"), path_of(where, "project_id"));
-    project->project_type_ =
-        to_string_field(member(dict, "project_type"), path_of(where, "project_type"));
-    project->project_name_ =
-        to_string_field(member(dict, "project_name"), path_of(where, "project_name"));
-    if (const auto& stats = member(dict, "stats_data"); !stats.is_null()) {
-        project->stats_data_ =
-            CacheProjectStatistics::from_dict(stats, path_of(where, "stats_data"));
-    }
-    const auto& files = member(dict, "files");
-    if (!files.is_null() && !files.is_object()) {
-        throw CacheFormatError(path_of(where, "files") + ": expected an object, found " +
-                               files.type_name());
-    }
-    if (files.is_object()) {
-        for (const auto& [key, value] : files.items()) {
-            auto file = CacheFile::from_dict(value, path_of(path_of(where, "files"), key));
-            // The map key is the storage path; a file record without one takes it.
-            if (file->storage_path().empty()) {
-                file->set_storage_path(key);
-            }
-            project->add_file(std::move(file));
-        }
-    }
-    if (const auto& value = member(dict, "detected_encoding"); !value.is_null()) {
-        project->detected_encoding_ = to_string_field(value, path_of(where, "detected_encoding"));
-    }
-    if (const auto& value = member(dict, "detected_line_ending"); !value.is_null()) {
-        project->detected_line_ending_ =
-            to_string_field(value, path_of(where, "detected_line_ending"));
-    }
-    project->extra_.assign_from_dict(dict, where);
-    return project;
+    return record_from_dict<CacheProject>(dict, where);
 }
 
 } // namespace lirane

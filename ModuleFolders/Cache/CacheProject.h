@@ -58,6 +58,9 @@ public:
                                                    const std::string& where = "project");
 
 private:
+    template <class Record>
+    friend struct cache_dict::CacheSchema;
+
     std::string project_id_;
     std::string project_type_;
     std::string project_name_;

@@ -1,7 +1,6 @@
 #include "ModuleFolders/Cache/ExtraMap.h"
 
 #include "ModuleFolders/Cache/CacheDictFields.h"
-#include "ModuleFolders/Cache/CacheTypes.h"
 
 #include <stdexcept>
 
@@ -51,15 +50,6 @@ void ExtraMap::write_json(std::string& out) const {
     } else {
         cache_dict::append_json(out, values_);
     }
-}
-
-void ExtraMap::assign_from_dict(const Json& dict, const std::string& where) {
-    const auto& extra = cache_dict::member(dict, "extra");
-    if (!extra.is_null() && !extra.is_object()) {
-        throw CacheFormatError(cache_dict::path_of(where, "extra") +
-                               ": expected an object, found " + extra.type_name());
-    }
-    assign(extra);
 }
 
 void RecordWithExtra::set_extra(const std::string& key, Json value) {

@@ -29,9 +29,6 @@ public:
     bool empty() const { return !values_.is_object() || values_.empty(); }
     // Appends the compact JSON object.
     void write_json(std::string& out) const;
-    // Takes the "extra" member of a record read from a file (missing or null: none);
-    // anything but an object throws CacheFormatError naming `where`.
-    void assign_from_dict(const Json& dict, const std::string& where);
 
 private:
     Json values_;
