@@ -2,6 +2,7 @@
 
 #include "Base/Json.h"
 #include "ModuleFolders/LLMRequester/RequestResult.h"
+#include "ModuleFolders/LLMRequester/VendorProtocol.h"
 
 #include <string>
 
@@ -14,5 +15,7 @@ public:
     RequestResult request_amazonbedrock(const Json& messages, const std::string& system_prompt,
                                         const Json& platform_config) const;
 };
+
+extern const VendorProtocol AMAZON_BEDROCK_PROTOCOL;
 
 } // namespace lirane

@@ -12,6 +12,30 @@ constexpr int CLAUDE3_MAX_TOKENS = 4096;
 constexpr int MAX_TOKENS = 20000;
 // The service's own default of both sampling values.
 constexpr double DEFAULT_SAMPLING = 1.0;
+constexpr const char* DEFAULT_URL = "https://api.anthropic.com";
+constexpr const char* API_VERSION = "2023-06-01";
+
+std::string client_key(const PlatformSettings& settings) {
+    return LLMClientFactory::cache_key(
+        {settings.text("api_url", DEFAULT_URL), settings.text("api_key")});
+}
+
+ApiEndpoint client_endpoint(const PlatformSettings& settings) {
+    const auto url = settings.text("api_url", DEFAULT_URL);
+    return ApiEndpoint{url.empty() ? DEFAULT_URL : url,
+                       {"x-api-key: " + settings.text("api_key"),
+                        std::string("anthropic-version: ") + API_VERSION},
+                       {},
+                       {},
+                       Json::object()};
+}
+
+constinit const ClientRecipe CLIENT{"anthropic", client_key, client_endpoint};
+
+RequestResult request(const Json& messages, const std::string& system_prompt,
+                      const Json& platform_config) {
+    return AnthropicRequester().request_anthropic(messages, system_prompt, platform_config);
+}
 
 } // namespace
 
@@ -63,11 +87,26 @@ RequestResult AnthropicRequester::request_anthropic(const Json& messages,
             auto body = messages_body(messages, system_prompt, settings,
                                       is_claude3_model(model) ? CLAUDE3_MAX_TOKENS : MAX_TOKENS);
             body["model"] = model;
-            const auto client = LLMClientFactory::instance().get_anthropic_client(platform_config);
+            const auto client = LLMClientFactory::instance().client(CLIENT, platform_config);
             const auto answer = client->post_json(client->versioned_path("v1", "/messages"), body,
                                                   settings.timeout());
             return read_answer(answer);
         });
 }
+
+// The Messages API has no model listing of the OpenAI shape; the browser tries it anyway,
+// and the user types the model when it fails.
+constinit const VendorProtocol ANTHROPIC_PROTOCOL{
+    .route = "anthropic",
+    .tag = "anthropic",
+    .api_format = "Anthropic",
+    .request = request,
+    .client = &CLIENT,
+    .prompt_flavour = PromptFlavour::STANDARD,
+    .placeholder_style = PlaceholderStyle::BRACKETS,
+    .thinking = ThinkingStyle::NONE,
+    .model_listing = ModelListing::OPENAI_MODELS,
+    .is_local = false,
+};
 
 } // namespace lirane

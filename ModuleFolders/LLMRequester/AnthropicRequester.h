@@ -3,6 +3,7 @@
 #include "Base/Json.h"
 #include "ModuleFolders/LLMRequester/PlatformSettings.h"
 #include "ModuleFolders/LLMRequester/RequestResult.h"
+#include "ModuleFolders/LLMRequester/VendorProtocol.h"
 
 #include <string>
 
@@ -20,5 +21,7 @@ public:
                               const PlatformSettings& settings, int max_tokens);
     static RequestResult read_answer(const Json& answer);
 };
+
+extern const VendorProtocol ANTHROPIC_PROTOCOL;
 
 } // namespace lirane

@@ -9,6 +9,28 @@ namespace lirane {
 namespace {
 
 constexpr int MAX_TOKENS = 4096;
+constexpr const char* DEFAULT_URL = "https://api.cohere.com";
+
+std::string client_key(const PlatformSettings& settings) {
+    return LLMClientFactory::cache_key({settings.text("api_url"), settings.text("api_key")});
+}
+
+// The time-out belongs to the client: the first request's value stays with it.
+ApiEndpoint client_endpoint(const PlatformSettings& settings) {
+    const auto url = settings.text("api_url");
+    return ApiEndpoint{url.empty() ? DEFAULT_URL : url,
+                       {"Authorization: Bearer " + settings.text("api_key")},
+                       {},
+                       settings.timeout(),
+                       Json::object()};
+}
+
+constinit const ClientRecipe CLIENT{"cohere", client_key, client_endpoint};
+
+RequestResult request(const Json& messages, const std::string& system_prompt,
+                      const Json& platform_config) {
+    return CohereRequester().request_cohere(messages, system_prompt, platform_config);
+}
 
 } // namespace
 
@@ -28,7 +50,7 @@ RequestResult CohereRequester::request_cohere(const Json& messages,
                 {"frequency_penalty", settings.number_or("frequency_penalty", 0.0)},
                 {"max_tokens", MAX_TOKENS},
                 {"safety_mode", "NONE"}};
-            const auto client = LLMClientFactory::instance().get_cohere_client(platform_config);
+            const auto client = LLMClientFactory::instance().client(CLIENT, platform_config);
             const auto answer =
                 client->post_json(client->versioned_path("v2", "/chat"), body, settings.timeout());
             return succeeded("", required_text(answer, "/message/content/0/text"),
@@ -36,5 +58,18 @@ RequestResult CohereRequester::request_cohere(const Json& messages,
                              token_count(answer, "/usage/tokens/output_tokens"));
         });
 }
+
+constinit const VendorProtocol COHERE_PROTOCOL{
+    .route = "cohere",
+    .tag = "cohere",
+    .api_format = "",
+    .request = request,
+    .client = &CLIENT,
+    .prompt_flavour = PromptFlavour::STANDARD,
+    .placeholder_style = PlaceholderStyle::BRACKETS,
+    .thinking = ThinkingStyle::NONE,
+    .model_listing = ModelListing::OPENAI_MODELS,
+    .is_local = false,
+};
 
 } // namespace lirane

@@ -2,6 +2,7 @@
 
 #include "Base/Json.h"
 #include "ModuleFolders/LLMRequester/RequestResult.h"
+#include "ModuleFolders/LLMRequester/VendorProtocol.h"
 
 #include <string>
 
@@ -13,5 +14,7 @@ public:
     RequestResult request_cohere(const Json& messages, const std::string& system_prompt,
                                  const Json& platform_config) const;
 };
+
+extern const VendorProtocol COHERE_PROTOCOL;
 
 } // namespace lirane

@@ -15,6 +15,32 @@ constexpr std::chrono::minutes GEMINI_TIMEOUT{10};
 constexpr const char* HARM_CATEGORIES[] = {"HARM_CATEGORY_HARASSMENT", "HARM_CATEGORY_HATE_SPEECH",
                                            "HARM_CATEGORY_SEXUALLY_EXPLICIT",
                                            "HARM_CATEGORY_DANGEROUS_CONTENT"};
+constexpr const char* DEFAULT_URL = "https://generativelanguage.googleapis.com";
+
+// The extra body is merged into every request by the client, so it is part of what the
+// client is bound to; sorted keys, so that equal maps written in another order share one.
+std::string client_key(const PlatformSettings& settings) {
+    const auto extra_body = settings.extra_body();
+    return LLMClientFactory::cache_key(
+        {settings.text("api_key"), settings.text("api_url"),
+         extra_body.empty() ? "" : nlohmann::json(extra_body).dump()});
+}
+
+ApiEndpoint client_endpoint(const PlatformSettings& settings) {
+    const auto url = settings.text("api_url");
+    return ApiEndpoint{url.empty() ? DEFAULT_URL : url,
+                       {"x-goog-api-key: " + settings.text("api_key")},
+                       {},
+                       {},
+                       settings.extra_body()};
+}
+
+constinit const ClientRecipe CLIENT{"google", client_key, client_endpoint};
+
+RequestResult request(const Json& messages, const std::string& system_prompt,
+                      const Json& platform_config) {
+    return GoogleRequester().request_google(messages, system_prompt, platform_config);
+}
 
 Json gemini_body(const Json& messages, const std::string& system_prompt,
                  const PlatformSettings& settings) {
@@ -92,12 +118,25 @@ RequestResult GoogleRequester::request_google(const Json& messages,
             if (settings.model().empty()) {
                 throw RequestFailure("no model is set");
             }
-            const auto client = LLMClientFactory::instance().get_google_client(platform_config);
+            const auto client = LLMClientFactory::instance().client(CLIENT, platform_config);
             const auto path = client->versioned_path("v1beta", "/models/" + settings.model() +
                                                                    ":generateContent");
             return read_answer(client->post_json(
                 path, gemini_body(messages, system_prompt, settings), GEMINI_TIMEOUT));
         });
 }
+
+constinit const VendorProtocol GOOGLE_PROTOCOL{
+    .route = "google",
+    .tag = "google",
+    .api_format = "Google",
+    .request = request,
+    .client = &CLIENT,
+    .prompt_flavour = PromptFlavour::STANDARD,
+    .placeholder_style = PlaceholderStyle::BRACKETS,
+    .thinking = ThinkingStyle::THINKING_BUDGET,
+    .model_listing = ModelListing::GEMINI_MODELS,
+    .is_local = false,
+};
 
 } // namespace lirane

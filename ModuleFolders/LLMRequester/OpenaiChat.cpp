@@ -1,5 +1,6 @@
 #include "ModuleFolders/LLMRequester/OpenaiChat.h"
 
+#include "ModuleFolders/LLMRequester/LLMClientFactory.h"
 #include "ModuleFolders/LLMRequester/RequesterSupport.h"
 
 namespace lirane::openai_chat {
@@ -14,6 +15,11 @@ std::string replace_all(std::string text, std::string_view from, std::string_vie
         text.replace(at, from.size(), to);
     }
     return text;
+}
+
+std::string bearer_key(const PlatformSettings& settings, std::string_view empty_key) {
+    auto key = settings.text("api_key");
+    return key.empty() ? std::string(empty_key) : key;
 }
 
 } // namespace
@@ -38,6 +44,30 @@ void put_unless_default(Json& body, const PlatformSettings& settings, const char
     if (value && *value != service_default) {
         body[key] = *value;
     }
+}
+
+void put_thinking(Json& body, const PlatformSettings& settings, ThinkingStyle style) {
+    if (style == ThinkingStyle::REASONING_EFFORT) {
+        const auto depth = settings.text("think_depth");
+        if (settings.flag("think_switch") && !depth.empty()) {
+            body["reasoning_effort"] = depth;
+        }
+    } else if (style == ThinkingStyle::ENABLE_THINKING && settings.flag("think_switch")) {
+        body["enable_thinking"] = "true";
+    }
+}
+
+std::string bearer_cache_key(const PlatformSettings& settings, std::string_view empty_key) {
+    return LLMClientFactory::cache_key({settings.text("api_url"), bearer_key(settings, empty_key)});
+}
+
+ApiEndpoint bearer_endpoint(const PlatformSettings& settings, std::string_view empty_key) {
+    const auto key = bearer_key(settings, empty_key);
+    ApiEndpoint endpoint{settings.text("api_url"), {}, {}, {}, Json::object()};
+    if (!key.empty()) {
+        endpoint.headers.push_back("Authorization: Bearer " + key);
+    }
+    return endpoint;
 }
 
 Json send(const ApiClient& client, const Json& body, const PlatformSettings& settings,

@@ -19,6 +19,19 @@ bool drops_final_assistant(const std::string& model, const Json& messages) {
            messages.back().value("role", "") != "user";
 }
 
+std::string openai_cache_key(const PlatformSettings& settings) {
+    return openai_chat::bearer_cache_key(settings, "");
+}
+
+ApiEndpoint openai_endpoint(const PlatformSettings& settings) {
+    return openai_chat::bearer_endpoint(settings, "");
+}
+
+RequestResult request(const Json& messages, const std::string& system_prompt,
+                      const Json& platform_config) {
+    return OpenaiRequester().request_openai(messages, system_prompt, platform_config);
+}
+
 } // namespace
 
 RequestResult OpenaiRequester::request_openai(const Json& messages,
@@ -36,14 +49,26 @@ RequestResult OpenaiRequester::request_openai(const Json& messages,
             openai_chat::put_unless_default(body, settings, "top_p", 1.0);
             openai_chat::put_unless_default(body, settings, "presence_penalty", 0.0);
             openai_chat::put_unless_default(body, settings, "frequency_penalty", 0.0);
-            const auto depth = settings.text("think_depth");
-            if (settings.flag("think_switch") && !depth.empty()) {
-                body["reasoning_effort"] = depth;
-            }
+            openai_chat::put_thinking(body, settings, OPENAI_PROTOCOL.thinking);
             body.update(settings.extra_body());
-            const auto client = LLMClientFactory::instance().get_openai_client(platform_config);
+            const auto client = LLMClientFactory::instance().client(OPENAI_CLIENT, platform_config);
             return openai_chat::read_answer(openai_chat::send(*client, body, settings));
         });
 }
+
+constinit const ClientRecipe OPENAI_CLIENT{"openai", openai_cache_key, openai_endpoint};
+
+constinit const VendorProtocol OPENAI_PROTOCOL{
+    .route = "openai",
+    .tag = "openai",
+    .api_format = "OpenAI",
+    .request = request,
+    .client = &OPENAI_CLIENT,
+    .prompt_flavour = PromptFlavour::STANDARD,
+    .placeholder_style = PlaceholderStyle::BRACKETS,
+    .thinking = ThinkingStyle::REASONING_EFFORT,
+    .model_listing = ModelListing::OPENAI_MODELS,
+    .is_local = false,
+};
 
 } // namespace lirane

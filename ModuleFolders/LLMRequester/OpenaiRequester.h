@@ -2,6 +2,7 @@
 
 #include "Base/Json.h"
 #include "ModuleFolders/LLMRequester/RequestResult.h"
+#include "ModuleFolders/LLMRequester/VendorProtocol.h"
 
 #include <string>
 
@@ -13,5 +14,9 @@ public:
     RequestResult request_openai(const Json& messages, const std::string& system_prompt,
                                  const Json& platform_config) const;
 };
+
+// The OpenAI-compatible protocol, and the client kind it shares with DashScope.
+extern const ClientRecipe OPENAI_CLIENT;
+extern const VendorProtocol OPENAI_PROTOCOL;
 
 } // namespace lirane

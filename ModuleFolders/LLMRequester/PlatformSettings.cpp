@@ -1,5 +1,6 @@
 #include "ModuleFolders/LLMRequester/PlatformSettings.h"
 
+#include "Base/JsonFields.h"
 #include "ModuleFolders/LLMRequester/ApiClient.h"
 
 #include <algorithm>
@@ -12,9 +13,8 @@ namespace {
 // Shorter secrets would be half shown by their last four characters.
 constexpr std::size_t MIN_LENGTH_FOR_SUFFIX = 12;
 
-[[noreturn]] void wrong_type(const char* key, const char* expected) {
-    throw RequestFailure(std::string("platform setting '") + key + "' must be " + expected);
-}
+// Names the place in the message of a bad value: "platform setting 'top_p' must be ...".
+constexpr std::string_view WHERE = "platform setting";
 
 } // namespace
 
@@ -24,31 +24,12 @@ PlatformSettings::PlatformSettings(const Json& config) : config_(config) {
     }
 }
 
-const Json* PlatformSettings::find(const char* key) const {
-    const auto found = config_.find(key);
-    return found == config_.end() || found->is_null() ? nullptr : &*found;
-}
-
 std::string PlatformSettings::text(const char* key, const std::string& fallback) const {
-    const Json* value = find(key);
-    if (!value) {
-        return fallback;
-    }
-    if (!value->is_string()) {
-        wrong_type(key, "a text");
-    }
-    return value->get<std::string>();
+    return optional_string(config_, key, WHERE, fallback);
 }
 
 std::optional<double> PlatformSettings::number(const char* key) const {
-    const Json* value = find(key);
-    if (!value) {
-        return std::nullopt;
-    }
-    if (!value->is_number()) {
-        wrong_type(key, "a number");
-    }
-    return value->get<double>();
+    return optional_number(config_, key, WHERE);
 }
 
 double PlatformSettings::number_or(const char* key, double fallback) const {
@@ -61,37 +42,23 @@ std::optional<long long> PlatformSettings::integer(const char* key) const {
         return std::nullopt;
     }
     if (*value != std::floor(*value)) {
-        wrong_type(key, "a whole number");
+        throw JsonFieldError(WHERE, key, "must be a whole number");
     }
     return static_cast<long long>(*value);
 }
 
 bool PlatformSettings::flag(const char* key) const {
-    const Json* value = find(key);
-    if (!value) {
-        return false;
-    }
-    if (!value->is_boolean()) {
-        wrong_type(key, "true or false");
-    }
-    return value->get<bool>();
+    return optional_bool(config_, key, WHERE);
 }
 
 Json PlatformSettings::extra_body() const {
-    const Json* value = find("extra_body");
-    if (!value) {
-        return Json::object();
-    }
-    if (!value->is_object()) {
-        wrong_type("extra_body", "a map");
-    }
-    return *value;
+    return optional_object(config_, "extra_body", WHERE);
 }
 
 std::chrono::milliseconds PlatformSettings::timeout() const {
     const double seconds = number_or("request_timeout", DEFAULT_TIMEOUT_SECONDS);
     if (!(seconds > 0)) {
-        wrong_type("request_timeout", "a positive number of seconds");
+        throw JsonFieldError(WHERE, "request_timeout", "must be a positive number of seconds");
     }
     return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
 }
@@ -99,9 +66,9 @@ std::chrono::milliseconds PlatformSettings::timeout() const {
 std::vector<std::string> PlatformSettings::secrets() const {
     std::vector<std::string> found;
     for (const char* key : {"api_key", "access_key", "secret_key"}) {
-        const Json* value = find(key);
-        if (value && value->is_string() && !value->get<std::string>().empty()) {
-            found.push_back(value->get<std::string>());
+        auto value = string_or(config_, key);
+        if (!value.empty()) {
+            found.push_back(std::move(value));
         }
     }
     return found;

@@ -10,7 +10,7 @@
 namespace lirane {
 
 // Typed reading of the per-request `platform_config`. An absent or null value takes the
-// caller's default; a value of the wrong type is bad input and throws RequestFailure naming
+// caller's default; a value of the wrong type is bad input and throws JsonFieldError naming
 // the key, so a broken settings entry fails one request clearly instead of sending garbage.
 class PlatformSettings {
 public:
@@ -34,8 +34,6 @@ public:
     std::vector<std::string> secrets() const;
 
 private:
-    const Json* find(const char* key) const;
-
     const Json& config_;
 };
 

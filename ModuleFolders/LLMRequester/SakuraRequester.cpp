@@ -14,6 +14,21 @@ constexpr double DEFAULT_TOP_P = 0.3;
 constexpr int MAX_TOKENS = 512;
 constexpr const char* SAMPLING_QUERY = "?do_sample=true&num_beams=1&repetition_penalty=1.0";
 
+std::string sakura_cache_key(const PlatformSettings& settings) {
+    return openai_chat::bearer_cache_key(settings, openai_chat::LOCAL_EMPTY_KEY);
+}
+
+ApiEndpoint sakura_endpoint(const PlatformSettings& settings) {
+    return openai_chat::bearer_endpoint(settings, openai_chat::LOCAL_EMPTY_KEY);
+}
+
+constinit const ClientRecipe SAKURA_CLIENT{"sakura", sakura_cache_key, sakura_endpoint};
+
+RequestResult request(const Json& messages, const std::string& system_prompt,
+                      const Json& platform_config) {
+    return SakuraRequester().request_sakura(messages, system_prompt, platform_config);
+}
+
 } // namespace
 
 RequestResult SakuraRequester::request_sakura(const Json& messages,
@@ -28,8 +43,7 @@ RequestResult SakuraRequester::request_sakura(const Json& messages,
                 {"top_p", settings.number_or("top_p", DEFAULT_TOP_P)},
                 {"frequency_penalty", settings.number_or("frequency_penalty", 0.0)},
                 {"max_tokens", MAX_TOKENS}};
-            const auto client =
-                LLMClientFactory::instance().get_openai_client_sakura(platform_config);
+            const auto client = LLMClientFactory::instance().client(SAKURA_CLIENT, platform_config);
             const auto answer = openai_chat::send(*client, body, settings, SAMPLING_QUERY);
             const auto content =
                 requester_support::required_text(answer, "/choices/0/message/content");
@@ -40,5 +54,20 @@ RequestResult SakuraRequester::request_sakura(const Json& messages,
                 requester_support::token_count(answer, "/usage/completion_tokens"));
         });
 }
+
+// Sakura models are trained on their own fixed prompt and on arrow placeholders; they mangle
+// "[P1]".
+constinit const VendorProtocol SAKURA_PROTOCOL{
+    .route = "sakura",
+    .tag = "sakura",
+    .api_format = "",
+    .request = request,
+    .client = &SAKURA_CLIENT,
+    .prompt_flavour = PromptFlavour::SAKURA,
+    .placeholder_style = PlaceholderStyle::ARROWS,
+    .thinking = ThinkingStyle::NONE,
+    .model_listing = ModelListing::OPENAI_MODELS,
+    .is_local = true,
+};
 
 } // namespace lirane

@@ -1,9 +1,11 @@
 #include "ModuleFolders/Platforms/ModelList.h"
 
 #include "Base/ApiKeys.h"
+#include "Base/JsonFields.h"
 #include "Base/ServiceAddress.h"
 #include "ModuleFolders/LLMRequester/HttpClient.h"
 #include "ModuleFolders/LLMRequester/LLMClientFactory.h"
+#include "ModuleFolders/LLMRequester/VendorProtocol.h"
 #include "ModuleFolders/SimpleExecutor/ApiTest.h"
 
 #include <algorithm>
@@ -18,22 +20,11 @@ constexpr std::size_t MAX_QUOTED_BODY = 200;
 // Gemini pages its listing; a service that keeps handing out page tokens is cut off here.
 constexpr int MAX_GEMINI_PAGES = 20;
 
-std::string text_of(const Json& entry, const char* field) {
-    const auto found = entry.find(field);
-    return found != entry.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
-bool flag_of(const Json& entry, const char* field) {
-    const auto found = entry.find(field);
-    return found != entry.end() && found->is_boolean() && found->get<bool>();
-}
-
 void add_name(std::vector<std::string>& names, const Json& element) {
     for (const char* field : {"id", "model"}) {
-        const auto found = element.find(field);
-        if (found != element.end() && found->is_string() &&
-            !found->get_ref<const std::string&>().empty()) {
-            names.push_back(found->get<std::string>());
+        auto name = string_or(element, field);
+        if (!name.empty()) {
+            names.push_back(std::move(name));
             return;
         }
     }
@@ -81,11 +72,12 @@ std::vector<std::string> fetch_listing(const std::string& tag, const Json& entry
     return ModelList::names_in_listing(answer);
 }
 
-std::vector<std::string> fetch_gemini(const Json& entry) {
-    const Json platform_config{{"target_platform", "google"},
-                               {"api_url", text_of(entry, "api_url")},
+std::vector<std::string> fetch_gemini(const std::string& tag, const Json& entry,
+                                      const ClientRecipe& recipe) {
+    const Json platform_config{{"target_platform", tag},
+                               {"api_url", string_or(entry, "api_url")},
                                {"api_key", ModelList::first_key(entry)}};
-    const auto client = LLMClientFactory::instance().get_google_client(platform_config);
+    const auto client = LLMClientFactory::instance().client(recipe, platform_config);
     std::vector<std::string> names;
     std::string page_token;
     for (int page = 0; page < MAX_GEMINI_PAGES; ++page) {
@@ -100,7 +92,7 @@ std::vector<std::string> fetch_gemini(const Json& entry) {
             std::chrono::duration_cast<std::chrono::milliseconds>(ModelList::TIMEOUT));
         const auto found = ModelList::names_in_gemini_listing(answer);
         names.insert(names.end(), found.begin(), found.end());
-        page_token = text_of(answer, "nextPageToken");
+        page_token = string_or(answer, "nextPageToken");
         if (page_token.empty()) {
             break;
         }
@@ -108,16 +100,20 @@ std::vector<std::string> fetch_gemini(const Json& entry) {
     return names;
 }
 
+const VendorProtocol& vendor_of(const std::string& tag, const Json& entry) {
+    return vendor_for(tag, string_or(entry, "api_format"));
+}
+
 } // namespace
 
 std::string ModelList::listing_url(const std::string& tag, const Json& entry) {
-    return complete_service_address(text_of(entry, "api_url"), tag == "sakura" || tag == "LocalLLM",
-                                    flag_of(entry, "auto_complete")) +
+    return complete_service_address(string_or(entry, "api_url"), vendor_of(tag, entry).is_local,
+                                    bool_or(entry, "auto_complete")) +
            "/models";
 }
 
 std::string ModelList::first_key(const Json& entry) {
-    const auto keys = split_api_keys(text_of(entry, "api_key"));
+    const auto keys = split_api_keys(string_or(entry, "api_key"));
     return keys.empty() ? std::string() : keys.front();
 }
 
@@ -151,7 +147,7 @@ std::vector<std::string> ModelList::names_in_gemini_listing(const Json& answer) 
         return names;
     }
     for (const auto& model : *models) {
-        auto name = model.is_object() ? text_of(model, "name") : std::string();
+        auto name = string_or(model, "name");
         if (!is_chat_model(name)) {
             continue;
         }
@@ -169,7 +165,16 @@ std::vector<std::string> ModelList::sorted_unique(std::vector<std::string> names
 
 std::vector<std::string> ModelList::fetch(const std::string& tag, const Json& entry) {
     try {
-        return sorted_unique(tag == "google" ? fetch_gemini(entry) : fetch_listing(tag, entry));
+        const auto& vendor = vendor_of(tag, entry);
+        switch (vendor.model_listing) {
+        case ModelListing::GEMINI_MODELS:
+            return sorted_unique(fetch_gemini(tag, entry, *vendor.client));
+        case ModelListing::OPENAI_MODELS:
+            return sorted_unique(fetch_listing(tag, entry));
+        case ModelListing::NONE:
+            break;
+        }
+        throw std::runtime_error("this service offers no model list; enter the model's name");
     } catch (const std::exception& e) {
         // Some services quote the key they refused; the message is shown on screen.
         std::string message = e.what();

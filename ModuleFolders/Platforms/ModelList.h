@@ -8,8 +8,8 @@
 
 namespace lirane {
 
-// The model names a platform's service offers, for the model browser: the Gemini model list
-// for Google, the OpenAI-style `/models` listing for everything else.
+// The model names a platform's service offers, for the model browser, asked the way the
+// platform's protocol lists its models (the OpenAI-style `/models` listing or Gemini's).
 class ModelList {
 public:
     static constexpr std::chrono::seconds TIMEOUT{10};
@@ -19,7 +19,7 @@ public:
     static std::vector<std::string> fetch(const std::string& tag, const Json& entry);
 
     // Where the OpenAI-style listing is asked: the address the platform's requests go to
-    // (complete_service_address; Sakura and llama.cpp servers are local), then "/models".
+    // (complete_service_address; local servers always get "/v1"), then "/models".
     static std::string listing_url(const std::string& tag, const Json& entry);
     // The first of the entry's keys (white space removed, split at commas); empty for none.
     static std::string first_key(const Json& entry);

@@ -1,5 +1,6 @@
 #include "ModuleFolders/PromptBuilder/PromptBlocks.h"
 
+#include "Base/JsonFields.h"
 #include "Base/Regex.h"
 #include "ModuleFolders/TextProcessor/ReplacementRules.h"
 #include "ModuleFolders/TextProcessor/UnicodeText.h"
@@ -58,21 +59,21 @@ std::string glossary_block(const Json& entries, const Json& texts, bool chinese)
     const std::vector<std::string> values = strings_of(texts);
     std::vector<const Json*> used;
     for (const Json& entry : entries) {
-        const Regex term = compiled(escape_pattern(entry_text(entry, "src")), Regex::CASELESS);
+        const Regex term = compiled(escape_pattern(string_or(entry, "src")), Regex::CASELESS);
         if (std::any_of(values.begin(), values.end(),
                         [&](const std::string& text) { return term.search(text); })) {
             used.push_back(&entry);
         }
     }
     // An entry without a term matches everything; alone it says nothing.
-    if (used.empty() || (used.size() == 1 && entry_text(*used[0], "src").empty())) {
+    if (used.empty() || (used.size() == 1 && string_or(*used[0], "src").empty())) {
         return {};
     }
     std::string block = chinese ? "\n###术语表\n原文|译文|备注"
                                 : "\n###Glossary\nOriginal Text|Translation|Remarks";
     for (const Json* entry : used) {
-        const std::string info = entry_text(*entry, "info");
-        block += "\n" + entry_text(*entry, "src") + "|" + entry_text(*entry, "dst") + "|" +
+        const std::string info = string_or(*entry, "info");
+        block += "\n" + string_or(*entry, "src") + "|" + string_or(*entry, "dst") + "|" +
                  (info.empty() ? " " : info);
     }
     return block;
@@ -91,8 +92,8 @@ std::string non_translation_block(const Json& entries, const Json& texts, bool c
         }
     };
     for (const Json& entry : entries) {
-        const std::string info = entry_text(entry, "info");
-        if (const std::string pattern = strip_text(entry_text(entry, "regex")); !pattern.empty()) {
+        const std::string info = string_or(entry, "info");
+        if (const std::string pattern = strip_text(string_or(entry, "regex")); !pattern.empty()) {
             std::optional<Regex> regex;
             try {
                 regex.emplace(compiled(pattern));
@@ -104,7 +105,7 @@ std::string non_translation_block(const Json& entries, const Json& texts, bool c
                     add(std::string(match.str()), info);
                 }
             }
-        } else if (std::string marker = strip_text(entry_text(entry, "markers")); !marker.empty()) {
+        } else if (std::string marker = strip_text(string_or(entry, "markers")); !marker.empty()) {
             if (std::any_of(values.begin(), values.end(), [&](const std::string& text) {
                     return text.find(marker) != std::string::npos;
                 })) {

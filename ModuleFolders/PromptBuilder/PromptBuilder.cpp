@@ -1,6 +1,7 @@
 #include "ModuleFolders/PromptBuilder/PromptBuilder.h"
 
 #include "Base/ConfigKeys.h"
+#include "Base/JsonFields.h"
 #include "ModuleFolders/PromptBuilder/FewShotSample.h"
 #include "ModuleFolders/PromptBuilder/PromptBlocks.h"
 #include "ModuleFolders/PromptBuilder/PromptTemplates.h"
@@ -58,7 +59,7 @@ std::vector<std::pair<std::string, Json>> characters_by_name(const Json& entries
         return characters;
     }
     for (const Json& entry : entries) {
-        const std::string name = entry_text(entry, "original_name");
+        const std::string name = string_or(entry, "original_name");
         const auto known =
             std::find_if(characters.begin(), characters.end(),
                          [&](const auto& character) { return character.first == name; });
@@ -171,7 +172,7 @@ std::string PromptBuilder::build_characterization(const Json& config, const Json
         }
         profiles += "\n【" + name + "】";
         for (std::size_t i = 0; i < FIELDS.size(); ++i) {
-            if (const std::string field = entry_text(entry, FIELDS[i]); !field.empty()) {
+            if (const std::string field = string_or(entry, FIELDS[i]); !field.empty()) {
                 profiles += (chinese ? CHINESE_LABELS[i] : ENGLISH_LABELS[i]) + field;
             }
         }
@@ -203,8 +204,8 @@ std::string PromptBuilder::build_translation_example(const Json& config) {
     std::size_t i = 0;
     for (const Json& example : examples) {
         const std::string n = std::to_string(++i);
-        const std::string src = entry_text(example, "src");
-        const std::string dst = entry_text(example, "dst");
+        const std::string src = string_or(example, "src");
+        const std::string dst = string_or(example, "dst");
         block += (i > 1 ? "\n" : "") +
                  (chinese ? "  -原文" + n + "：" + src + "\n  -译文" + n + "：" + dst
                           : "  -Original " + n + ": " + src + "\n  -Translation " + n + ": " + dst);

@@ -1,6 +1,7 @@
 #include "ModuleFolders/PromptBuilder/PromptBuilderSakura.h"
 
 #include "Base/ConfigKeys.h"
+#include "Base/JsonFields.h"
 #include "ModuleFolders/PromptBuilder/PromptBuilder.h"
 #include "ModuleFolders/PromptBuilder/PromptTemplates.h"
 #include "ModuleFolders/TextProcessor/ReplacementRules.h"
@@ -22,7 +23,7 @@ std::string PromptBuilderSakura::build_glossary(const Json& config, const Json& 
     }
     std::string glossary;
     for (const Json& entry : entries) {
-        const std::string src = entry_text(entry, "src");
+        const std::string src = string_or(entry, "src");
         bool used = false;
         for (const auto& [key, value] : input_dict.items()) {
             used = used ||
@@ -31,8 +32,8 @@ std::string PromptBuilderSakura::build_glossary(const Json& config, const Json& 
         if (!used) {
             continue;
         }
-        const std::string info = entry_text(entry, "info");
-        glossary += (glossary.empty() ? "" : "\n") + src + "->" + entry_text(entry, "dst") +
+        const std::string info = string_or(entry, "info");
+        glossary += (glossary.empty() ? "" : "\n") + src + "->" + string_or(entry, "dst") +
                     (info.empty() ? "" : " #" + info);
     }
     return glossary;

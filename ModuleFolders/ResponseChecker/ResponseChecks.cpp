@@ -1,6 +1,7 @@
 #include "ModuleFolders/ResponseChecker/ResponseChecks.h"
 
 #include "Base/Base.h"
+#include "Base/JsonFields.h"
 #include "Base/Regex.h"
 #include "Base/StringUtil.h"
 #include "ModuleFolders/TextProcessor/UnicodeText.h"
@@ -17,11 +18,6 @@ namespace lirane::response_checks {
 namespace {
 
 constexpr double RETURN_TO_ORIGINAL_THRESHOLD = 0.85;
-
-std::string text_of(const Json& dict, const std::string& key) {
-    const auto found = dict.find(key);
-    return found != dict.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
 
 bool starts_with(std::string_view text, std::string_view start) {
     return text.starts_with(start);
@@ -97,7 +93,8 @@ bool check_dict_order(const Json& source_text_dict, const Json& response_dict) {
         return true;
     }
     for (std::size_t i = 0; i < response_dict.size(); ++i) {
-        if (!starts_with(text_of(response_dict, std::to_string(i)), std::to_string(i + 1) + ".")) {
+        if (!starts_with(string_or(response_dict, std::to_string(i)),
+                         std::to_string(i + 1) + ".")) {
             return false;
         }
     }
@@ -113,8 +110,8 @@ bool check_multiline_text(const Json& source_text_dict, const Json& response_dic
         if (!response_dict.contains(key)) {
             return false;
         }
-        const std::string source = text_of(source_text_dict, key);
-        const std::string answer = text_of(response_dict, key);
+        const std::string source = string_or(source_text_dict, key);
+        const std::string answer = string_or(response_dict, key);
         // A line break written as the escape backslash-n in the source file counts as one.
         auto breaks = [](const std::string& text) {
             const std::string trimmed = strip_text(text);
@@ -147,8 +144,8 @@ bool check_dicts_equal(const Json& source_text_dict, const Json& response_dict) 
     double similarity_sum = 0;
     std::size_t counted = 0;
     for (const auto& [key, value] : source_text_dict.items()) {
-        const std::string source = text_of(source_text_dict, key);
-        const std::string answer = text_of(response_dict, key);
+        const std::string source = string_or(source_text_dict, key);
+        const std::string answer = string_or(response_dict, key);
         const auto source_chars = character_set(source);
         bool all_ideographs = true;
         for (const std::string_view character : source_chars) {
@@ -203,7 +200,7 @@ bool detecting_remaining_original_text(const Json& source_text_dict, const Json&
         if (found.empty()) {
             continue;
         }
-        const std::string source = text_of(source_text_dict, key);
+        const std::string source = string_or(source_text_dict, key);
         if (ruby_code.search(source)) {
             Base::print("已过滤原文：" + source);
             continue;
@@ -266,9 +263,9 @@ bool check_placeholders_exist(const Json& placeholder_order, const Json& respons
         if (!response_dict.contains(key)) {
             return false;
         }
-        const std::string answer = text_of(response_dict, key);
+        const std::string answer = string_or(response_dict, key);
         for (const Json& record : records) {
-            const std::string placeholder = text_of(record, "placeholder");
+            const std::string placeholder = string_or(record, "placeholder");
             if (!placeholder.empty() && answer.find(placeholder) == std::string::npos) {
                 return false;
             }

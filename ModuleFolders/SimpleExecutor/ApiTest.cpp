@@ -2,6 +2,7 @@
 
 #include "Base/Base.h"
 #include "Base/Console.h"
+#include "Base/JsonFields.h"
 #include "ModuleFolders/LLMRequester/LLMRequester.h"
 #include "ModuleFolders/TaskConfig/TaskConfig.h"
 
@@ -16,38 +17,11 @@ constexpr const char* TEST_SYSTEM =
     "你接下来要扮演我的女朋友，名字叫欣雨，请你以女朋友的方式回复我。";
 constexpr std::size_t SHOWN_CHARACTERS = 8;
 
-// A text field of the entry: "" when absent or null; another type is bad input.
+// Where a bad field of the platform under test is, for the message the user sees.
+constexpr const char* PLATFORM_FIELD = "the platform's field";
+
 std::string text_field(const Json& entry, const char* field) {
-    const auto found = entry.find(field);
-    if (found == entry.end() || found->is_null()) {
-        return {};
-    }
-    if (!found->is_string()) {
-        throw std::invalid_argument(fmt::format("the platform's {} is not a text", field));
-    }
-    return found->get<std::string>();
-}
-
-bool flag_field(const Json& entry, const char* field) {
-    const auto found = entry.find(field);
-    if (found == entry.end() || found->is_null()) {
-        return false;
-    }
-    if (!found->is_boolean()) {
-        throw std::invalid_argument(fmt::format("the platform's {} is not true or false", field));
-    }
-    return found->get<bool>();
-}
-
-Json extra_body_of(const Json& entry) {
-    const auto found = entry.find("extra_body");
-    if (found == entry.end() || found->is_null()) {
-        return Json::object();
-    }
-    if (!found->is_object()) {
-        throw std::invalid_argument("the platform's extra_body is not a map");
-    }
-    return *found;
+    return optional_string(entry, field, PLATFORM_FIELD);
 }
 
 std::string joined_masked(const std::vector<std::string>& keys) {
@@ -82,8 +56,9 @@ Json ApiTest::run(const Json& platform, std::stop_token stop) {
         if (tag.empty()) {
             throw std::invalid_argument("the platform to test has no tag");
         }
-        const auto endpoint = TaskConfig::complete_endpoint(tag, text_field(platform, "api_url"),
-                                                            flag_field(platform, "auto_complete"));
+        const auto endpoint = TaskConfig::complete_endpoint(
+            vendor_for(tag, text_field(platform, "api_format")), text_field(platform, "api_url"),
+            optional_bool(platform, "auto_complete", PLATFORM_FIELD));
         Json request = {
             {"target_platform", tag},
             {"api_url", endpoint},
@@ -93,7 +68,7 @@ Json ApiTest::run(const Json& platform, std::stop_token stop) {
             {"region", text_field(platform, "region")},
             {"access_key", text_field(platform, "access_key")},
             {"secret_key", text_field(platform, "secret_key")},
-            {"extra_body", extra_body_of(platform)},
+            {"extra_body", optional_object(platform, "extra_body", PLATFORM_FIELD)},
         };
         const Json messages = Json::array({{{"role", "user"}, {"content", TEST_MESSAGE}}});
 

@@ -3,6 +3,7 @@
 #include "Base/Base.h"
 #include "Base/ConfigKeys.h"
 #include "Base/Console.h"
+#include "Base/JsonFields.h"
 #include "Base/StringUtil.h"
 #include "ModuleFolders/LLMRequester/LLMRequester.h"
 #include "ModuleFolders/PromptBuilder/PromptBuilder.h"
@@ -20,14 +21,7 @@ namespace lirane {
 namespace {
 
 std::string text_of(const Json& row, const char* field, std::size_t position) {
-    const auto found = row.find(field);
-    if (found == row.end() || found->is_null()) {
-        return {};
-    }
-    if (!found->is_string()) {
-        throw std::invalid_argument(fmt::format("row {}: {} is not a text", position + 1, field));
-    }
-    return found->get<std::string>();
+    return optional_string(row, field, fmt::format("row {}, field", position + 1));
 }
 
 std::string index_of(const Json& row, std::size_t position) {

@@ -2,6 +2,7 @@
 
 #include "Base/ApiKeys.h"
 #include "Base/ConfigKeys.h"
+#include "Base/JsonFields.h"
 #include "Base/ServiceAddress.h"
 
 #include <cmath>
@@ -14,16 +15,6 @@ namespace {
 
 const char* platform_slot(TaskType mode) {
     return mode == TaskType::POLISH ? "polish" : "translate";
-}
-
-bool is_local_platform(const std::string& tag) {
-    return tag == "sakura" || tag == "LocalLLM";
-}
-
-// The entry's value of a numeric limit, or the fallback when it has none.
-double limit_of(const Json& entry, const char* key, double fallback) {
-    const auto found = entry.find(key);
-    return found != entry.end() && found->is_number() ? found->get<double>() : fallback;
 }
 
 } // namespace
@@ -43,9 +34,13 @@ std::vector<std::string> TaskConfig::split_api_keys(const std::string& stored) {
     return keys;
 }
 
-std::string TaskConfig::complete_endpoint(const std::string& tag, const std::string& api_url,
+std::string TaskConfig::complete_endpoint(const VendorProtocol& vendor, const std::string& api_url,
                                           bool auto_complete) {
-    return complete_service_address(api_url, is_local_platform(tag), auto_complete);
+    return complete_service_address(api_url, vendor.is_local, auto_complete);
+}
+
+const VendorProtocol& TaskConfig::vendor() const {
+    return vendor_for(target_platform, string_or(platform_entry(target_platform), "api_format"));
 }
 
 void TaskConfig::initialize(Json settings) {
@@ -96,12 +91,12 @@ void TaskConfig::prepare_platform(const std::string& tag) {
         apikey_index_ = 0;
     }
 
-    base_url = complete_endpoint(target_platform, entry.value("api_url", ""),
+    base_url = complete_endpoint(vendor(), entry.value("api_url", ""),
                                  entry.value("auto_complete", false));
 
     const auto keys = static_cast<double>(apikey_list.size());
-    rpm_limit = limit_of(entry, "rpm_limit", DEFAULT_RPM_LIMIT) * keys;
-    tpm_limit = limit_of(entry, "tpm_limit", DEFAULT_TPM_LIMIT) * keys;
+    rpm_limit = number_or(entry, "rpm_limit", DEFAULT_RPM_LIMIT) * keys;
+    tpm_limit = number_or(entry, "tpm_limit", DEFAULT_TPM_LIMIT) * keys;
 }
 
 std::string TaskConfig::get_next_apikey() {
@@ -185,7 +180,7 @@ int TaskConfig::thread_counts_setting(int user_thread_counts, const std::string&
     if (user_thread_counts > 0) {
         return user_thread_counts;
     }
-    if (is_local_platform(platform_tag)) {
+    if (vendor_for(platform_tag, string_or(platform_entry(platform_tag), "api_format")).is_local) {
         const int slots = slot_query_(platform_entry(platform_tag).value("api_url", ""),
                                       apikey_list.empty() ? std::string() : apikey_list.front());
         const int threads = slots > 0 ? slots : LOCAL_FALLBACK_THREADS;

@@ -3,6 +3,7 @@
 #include "Base/Base.h"
 #include "Base/ConfigKeys.h"
 #include "Base/TaskType.h"
+#include "ModuleFolders/LLMRequester/VendorProtocol.h"
 #include "ModuleFolders/TaskConfig/ProjectPaths.h"
 
 #include <functional>
@@ -64,10 +65,12 @@ public:
     // The keys of a platform's key text (see split_api_keys in Base); the fallback key alone
     // when the text holds none.
     static std::vector<std::string> split_api_keys(const std::string& stored);
-    // The address requests go to (see complete_service_address in Base); Sakura and
-    // llama.cpp platforms are local servers.
-    static std::string complete_endpoint(const std::string& tag, const std::string& api_url,
+    // The address requests go to (see complete_service_address in Base); local servers
+    // always get "/v1".
+    static std::string complete_endpoint(const VendorProtocol& vendor, const std::string& api_url,
                                          bool auto_complete);
+    // The protocol of the run's platform (`target_platform` and its entry's format).
+    const VendorProtocol& vendor() const;
 
     int thread_counts_setting(int user_thread_counts, const std::string& platform_tag,
                               double rpm_limit);

@@ -30,11 +30,13 @@ std::string base_prompt_of_task(const TaskConfig& config, TaskType mode) {
                                                : selected_prompt_text(selection);
     }
     const auto source_lang = config.value(config_key::SOURCE_LANGUAGE).get<std::string>();
-    if (config.target_platform == "LocalLLM") {
+    switch (config.vendor().prompt_flavour) {
+    case PromptFlavour::LOCAL:
         return PromptBuilderLocal::build_system(settings, source_lang);
-    }
-    if (config.target_platform == "sakura") {
+    case PromptFlavour::SAKURA:
         return PromptBuilderSakura::build_system(settings, source_lang);
+    case PromptFlavour::STANDARD:
+        break;
     }
     const auto selection = config.value(config_key::TRANSLATION_PROMPT_SELECTION);
     const int id = selected_id(selection);

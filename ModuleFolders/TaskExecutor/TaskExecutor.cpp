@@ -218,7 +218,7 @@ std::size_t TaskExecutor::run_round(TaskType mode, std::size_t round, const Item
     const auto text_processor =
         translating
             ? std::make_shared<const TextProcessor>(config_->settings(), TextProcessor::REGEX_FILE,
-                                                    placeholder_style_for(config_->target_platform))
+                                                    config_->vendor().placeholder_style)
             : nullptr;
     const auto polish_processor =
         translating ? nullptr : std::make_shared<const PolishTextProcessor>(config_->settings());
@@ -233,7 +233,7 @@ std::size_t TaskExecutor::run_round(TaskType mode, std::size_t round, const Item
                                                  text_processor, language, timings_.limiter_retry);
             task->set_items(chunks.chunks[i]);
             task->set_previous_items(chunks.previous_items[i]);
-            task->prepare(config_->target_platform);
+            task->prepare(config_->vendor().prompt_flavour);
             translator_tasks.push_back(std::move(task));
         } else {
             auto task = std::make_unique<PolisherTask>(*config_, plugin_manager_, request_limiter_,

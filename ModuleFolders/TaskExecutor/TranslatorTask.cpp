@@ -17,8 +17,8 @@ TranslatorTask::TranslatorTask(TaskConfig& config, PluginManager& plugin_manager
     : ChunkTask(config, plugin_manager, request_limiter, limiter_retry),
       source_lang_(std::move(source_lang)), text_processor_(std::move(text_processor)) {}
 
-void TranslatorTask::prepare(const std::string& platform_tag) {
-    platform_tag_ = platform_tag;
+void TranslatorTask::prepare(PromptFlavour prompt_flavour) {
+    prompt_flavour_ = prompt_flavour;
     source_text_dict_ = source_texts_by_position();
     Json settings = config_.settings();
     plugin_manager_.broadcast_event("normalize_text", settings, nullptr, &source_text_dict_);
@@ -31,18 +31,23 @@ void TranslatorTask::build_request() {
     source_text_dict_ = std::move(prepared.texts);
     restore_records_ = std::move(prepared.records);
 
-    PromptParts prompt;
-    if (platform_tag_ == "sakura") {
-        prompt = PromptBuilderSakura::generate_prompt_sakura(config_.settings(), source_text_dict_,
-                                                             previous_texts, source_lang_);
-    } else if (platform_tag_ == "LocalLLM") {
-        prompt = PromptBuilderLocal::generate_prompt_LocalLLM(config_.settings(), source_text_dict_,
-                                                              previous_texts, source_lang_);
-    } else {
-        prompt = PromptBuilder::generate_prompt(config_.settings(), source_text_dict_,
-                                                previous_texts, source_lang_);
+    set_prompt(prompt_of(prompt_flavour_, previous_texts));
+}
+
+PromptParts TranslatorTask::prompt_of(PromptFlavour flavour,
+                                      const std::vector<std::string>& previous_texts) const {
+    switch (flavour) {
+    case PromptFlavour::SAKURA:
+        return PromptBuilderSakura::generate_prompt_sakura(config_.settings(), source_text_dict_,
+                                                           previous_texts, source_lang_);
+    case PromptFlavour::LOCAL:
+        return PromptBuilderLocal::generate_prompt_LocalLLM(config_.settings(), source_text_dict_,
+                                                            previous_texts, source_lang_);
+    case PromptFlavour::STANDARD:
+        break;
     }
-    set_prompt(std::move(prompt));
+    return PromptBuilder::generate_prompt(config_.settings(), source_text_dict_, previous_texts,
+                                          source_lang_);
 }
 
 Json TranslatorTask::start() {

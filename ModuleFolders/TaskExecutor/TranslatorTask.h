@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Base/VendorTraits.h"
+#include "ModuleFolders/PromptBuilder/PromptParts.h"
 #include "ModuleFolders/TaskExecutor/ChunkTask.h"
 #include "ModuleFolders/TextProcessor/TextProcessor.h"
 
@@ -17,8 +19,9 @@ public:
                    std::chrono::milliseconds limiter_retry = LIMITER_RETRY);
 
     // On the task thread, before the pool starts: takes the chunk's texts and lets plugins
-    // normalise them there, since plugins expect to run on the task thread.
-    void prepare(const std::string& platform_tag);
+    // normalise them there, since plugins expect to run on the task thread. The flavour is
+    // the prompt the platform's protocol wants.
+    void prepare(PromptFlavour prompt_flavour);
     // On a pool worker: protects the texts, builds the prompt and the estimate (the costly
     // part of a unit, so the workers share it), sends, and returns the result map.
     Json start();
@@ -27,8 +30,10 @@ public:
 
 private:
     void build_request();
+    PromptParts prompt_of(PromptFlavour flavour,
+                          const std::vector<std::string>& previous_texts) const;
 
-    std::string platform_tag_;
+    PromptFlavour prompt_flavour_ = PromptFlavour::STANDARD;
     std::string source_lang_;
     std::shared_ptr<const TextProcessor> text_processor_;
     Json source_text_dict_ = Json::object();

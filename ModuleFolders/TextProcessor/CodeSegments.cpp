@@ -1,6 +1,7 @@
 #include "ModuleFolders/TextProcessor/CodeSegments.h"
 
 #include "Base/Base.h"
+#include "Base/JsonFields.h"
 #include "Base/StringUtil.h"
 #include "Base/TextFile.h"
 #include "ModuleFolders/TextProcessor/ReplacementRules.h"
@@ -52,7 +53,7 @@ std::vector<std::string> file_patterns(const std::filesystem::path& file) {
         return patterns;
     }
     for (const Json& element : list) {
-        if (std::string pattern = entry_text(element, "regex"); !pattern.empty()) {
+        if (std::string pattern = string_or(element, "regex"); !pattern.empty()) {
             patterns.push_back(std::move(pattern));
         }
     }
@@ -151,9 +152,9 @@ CodeSegments::CodeSegments(const Json& exclusion_list, const std::filesystem::pa
         return;
     }
     for (const Json& entry : exclusion_list) {
-        if (const std::string regex = entry_text(entry, "regex"); !regex.empty()) {
+        if (const std::string regex = string_or(entry, "regex"); !regex.empty()) {
             add_pattern(regex);
-        } else if (const std::string markers = entry_text(entry, "markers"); !markers.empty()) {
+        } else if (const std::string markers = string_or(entry, "markers"); !markers.empty()) {
             add_pattern(escape_pattern(markers));
         }
     }

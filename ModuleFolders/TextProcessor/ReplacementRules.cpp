@@ -2,18 +2,11 @@
 
 #include "Base/Base.h"
 #include "Base/ConfigKeys.h"
+#include "Base/JsonFields.h"
 
 #include <fmt/format.h>
 
 namespace lirane {
-
-std::string entry_text(const Json& entry, const char* field) {
-    if (!entry.is_object()) {
-        return {};
-    }
-    const auto found = entry.find(field);
-    return found != entry.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
 
 bool config_switch(const Json& config, const char* key) {
     const Json value = config_value(config, key);
@@ -28,8 +21,8 @@ ReplacementRules::ReplacementRules(const Json& rules, OnBadPattern on_bad_patter
         if (!entry.is_object()) {
             continue;
         }
-        Rule rule{entry_text(entry, "src"), entry_text(entry, "dst"), std::nullopt};
-        const std::string pattern = entry_text(entry, "regex");
+        Rule rule{string_or(entry, "src"), string_or(entry, "dst"), std::nullopt};
+        const std::string pattern = string_or(entry, "regex");
         if (!pattern.empty()) {
             try {
                 Regex regex(pattern);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/Json.h"
+#include "Base/JsonFields.h"
 #include "Base/Regex.h"
 
 #include <optional>
@@ -35,10 +36,6 @@ private:
 
     std::vector<Rule> rules_;
 };
-
-// A string member of a table entry; other kinds count as empty, as the table pages store
-// every cell as text.
-std::string entry_text(const Json& entry, const char* field);
 
 // A boolean setting, its default when unset or not a boolean.
 bool config_switch(const Json& config, const char* key);

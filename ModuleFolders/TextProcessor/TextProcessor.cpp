@@ -6,10 +6,6 @@
 
 namespace lirane {
 
-PlaceholderStyle placeholder_style_for(const std::string& platform_tag) {
-    return platform_tag == "sakura" ? PlaceholderStyle::ARROWS : PlaceholderStyle::BRACKETS;
-}
-
 TextProcessor::TextProcessor(const Json& config, const std::filesystem::path& regex_file,
                              PlaceholderStyle style)
     : pre_rules_(config_value(config, config_key::PRE_TRANSLATION_DATA),

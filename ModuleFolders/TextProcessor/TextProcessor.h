@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/Json.h"
+#include "Base/VendorTraits.h"
 #include "ModuleFolders/TextProcessor/CodeSegments.h"
 #include "ModuleFolders/TextProcessor/ReplacementRules.h"
 
@@ -24,14 +25,9 @@ struct PreparedTexts {
     TextRestoreRecords records;
 };
 
-// How codes inside a text are shown to the model: "[P1]", "[P2]", ... or "↓", "↓↓", ...
-enum class PlaceholderStyle { BRACKETS, ARROWS };
-
-// Sakura models are trained on arrows and mangle "[P1]"; every other platform gets brackets.
-PlaceholderStyle placeholder_style_for(const std::string& platform_tag);
-
 // Prepares the texts of one translation chunk for the model and undoes the preparation on the
-// checked translations. Built per round from the task settings and the platform's style.
+// checked translations. Built per round from the task settings and the placeholder style of
+// the platform's protocol.
 class TextProcessor {
 public:
     static constexpr const char* REGEX_FILE = "./Resource/Regex/regex.json";

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "Base/JsonFields.h"
 #include "ModuleFolders/Platforms/PlatformPreset.h"
 #include "UserInterface/Platform/PlatformStore.h"
 #include "UserInterface/Platform/TextAreaCard.h"
@@ -18,11 +19,6 @@ namespace lirane::ui {
 namespace {
 
 constexpr double SLIDER_SCALE = 100.0;
-
-double number_or(const Json& entry, const char* field, double fallback) {
-    const auto found = entry.find(field);
-    return found != entry.end() && found->is_number() ? found->get<double>() : fallback;
-}
 
 QString two_decimals(int slider_value) {
     return QString::number(slider_value / SLIDER_SCALE, 'f', 2);

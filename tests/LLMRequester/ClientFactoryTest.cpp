@@ -13,28 +13,35 @@ using namespace lirane;
 
 using ClientFactoryTest = test::RequesterFixture;
 
+namespace {
+
+// The client a request of the platform is sent with.
+std::shared_ptr<ApiClient> client_of(const Json& platform_config) {
+    return LLMClientFactory::instance().client(*vendor_for(platform_config).client,
+                                               platform_config);
+}
+
+} // namespace
+
 TEST_F(ClientFactoryTest, KeepsOneClientPerAddressAndKey) {
-    auto& factory = LLMClientFactory::instance();
-    const auto first = factory.get_openai_client(platform("openai", "m", "key-one-0000000000"));
-    const auto second = factory.get_openai_client(platform("openai", "m", "key-two-0000000000"));
-    const auto again = factory.get_openai_client(platform("openai", "m", "key-one-0000000000"));
+    const auto first = client_of(platform("openai", "m", "key-one-0000000000"));
+    const auto second = client_of(platform("openai", "m", "key-two-0000000000"));
+    const auto again = client_of(platform("openai", "m", "key-one-0000000000"));
     EXPECT_NE(first, second);
     EXPECT_EQ(first, again);
     // The local route is a kind of its own, even with the same address and key.
-    EXPECT_NE(factory.get_openai_client_local(platform("LocalLLM", "m", "key-one-0000000000")),
-              first);
+    EXPECT_NE(client_of(platform("LocalLLM", "m", "key-one-0000000000")), first);
 }
 
 TEST_F(ClientFactoryTest, GeminiClientsDifferByExtraBodyButNotByItsMemberOrder) {
-    auto& factory = LLMClientFactory::instance();
     auto a = platform("google", "gemini-2.0-flash");
     a["extra_body"] = Json::parse(R"({"x": 1, "y": {"z": 2}})");
     auto reordered = a;
     reordered["extra_body"] = Json::parse(R"({"y": {"z": 2}, "x": 1})");
     auto other = a;
     other["extra_body"] = Json::parse(R"({"x": 2})");
-    EXPECT_EQ(factory.get_google_client(a), factory.get_google_client(reordered));
-    EXPECT_NE(factory.get_google_client(a), factory.get_google_client(other));
+    EXPECT_EQ(client_of(a), client_of(reordered));
+    EXPECT_NE(client_of(a), client_of(other));
 }
 
 TEST_F(ClientFactoryTest, ThreadsRacingForANewKeyGetOneClient) {
@@ -42,8 +49,7 @@ TEST_F(ClientFactoryTest, ThreadsRacingForANewKeyGetOneClient) {
     std::vector<std::shared_ptr<ApiClient>> clients(16);
     std::vector<std::thread> threads;
     for (auto& client : clients) {
-        threads.emplace_back(
-            [&] { client = LLMClientFactory::instance().get_openai_client(config); });
+        threads.emplace_back([&] { client = client_of(config); });
     }
     for (auto& thread : threads) {
         thread.join();

@@ -1,3 +1,4 @@
+#include "ModuleFolders/LLMRequester/VendorProtocol.h"
 #include "ModuleFolders/PromptBuilder/PromptBuilder.h"
 #include "ModuleFolders/PromptBuilder/PromptBuilderSakura.h"
 #include "ModuleFolders/ResponseChecker/ResponseChecker.h"
@@ -128,7 +129,7 @@ TEST(ChunkRoundTrip, EveryEngineComesBackWhole) {
         const bool translated = !c.translation.empty();
         const Json config = task_settings(c, translated);
         const TextProcessor processor(config, TextProcessor::REGEX_FILE,
-                                      placeholder_style_for(c.platform));
+                                      vendor_for(c.platform, "").placeholder_style);
         const PreparedTexts prepared = processor.replace_all(config, c.source_lang, c.chunk);
         EXPECT_EQ(prepared.texts["0"], c.first_sent);
 
