@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace lirane {
@@ -79,15 +80,41 @@ private:
     InputConfig input_config_;
 };
 
+// How a reader recognises its files: its extension and the classes whose extension test and
+// content test it uses. Two readers that recognise files the same way would claim the same
+// files, which the automatic type cannot tell apart.
+struct Recognition {
+    std::string extension;
+    const std::type_info* extension_test = nullptr;
+    const std::type_info* content_test = nullptr;
+
+    bool operator==(const Recognition& other) const {
+        return extension == other.extension && extension_test && other.extension_test &&
+               *extension_test == *other.extension_test && content_test && other.content_test &&
+               *content_test == *other.content_test;
+    }
+};
+
 // How the registry builds a reader: its type id, whether it may be registered on this
-// system, a function that builds it (with any arguments bound at registration), and the
-// extension of the files it reads (without the dot; empty when the reader names none).
+// system, a function that builds it (with any arguments bound at registration), and how it
+// recognises its files (the extension without the dot; empty when the reader names none).
 struct ReaderFactory {
     std::string project_type;
     bool environ_supported = true;
     std::function<std::unique_ptr<BaseSourceReader>(const ReaderInitParams&)> make;
-    std::string extension;
+    Recognition recognition;
 };
+
+namespace detail {
+// The class that declares a member function, seen through its pointer type: an inherited
+// test names the base class that wrote it.
+template <class Member>
+struct declaring_class;
+template <class Class, class Result, class... Args>
+struct declaring_class<Result (Class::*)(Args...)> {
+    using type = Class;
+};
+} // namespace detail
 
 template <class Reader, class... Bound>
 ReaderFactory reader_factory(Bound... bound) {
@@ -97,9 +124,14 @@ ReaderFactory reader_factory(Bound... bound) {
     factory.make = [=](const ReaderInitParams& params) -> std::unique_ptr<BaseSourceReader> {
         return std::make_unique<Reader>(params, bound...);
     };
+    std::string extension;
     if constexpr (requires { Reader::EXTENSION; }) {
-        factory.extension = Reader::EXTENSION;
+        extension = Reader::EXTENSION;
     }
+    factory.recognition = {
+        std::move(extension),
+        &typeid(typename detail::declaring_class<decltype(&Reader::can_read_by_extension)>::type),
+        &typeid(typename detail::declaring_class<decltype(&Reader::can_read_by_content)>::type)};
     return factory;
 }
 

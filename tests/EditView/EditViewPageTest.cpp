@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -22,6 +23,7 @@
 #include "UserInterface/Table/TabInterface.h"
 #include "UserInterface/Table/TextViewPage.h"
 #include "UserInterface/Widget/ActionCard.h"
+#include "UserInterface/Widget/ComboBoxCard.h"
 #include "UserInterface/Widget/FolderDropArea.h"
 #include "UserInterface/Widget/FolderDropCard.h"
 
@@ -36,6 +38,9 @@ struct EditViewPageTest : test::EditViewFixture {
         store_settings({{config_key::TRANSLATION_PROJECT, "Txt"},
                         {config_key::AUTO_SET_OUTPUT_PATH, false},
                         {config_key::LABEL_OUTPUT_PATH, (dir / "output").string()}});
+        // The fixture folder is read as plain text, its Markdown notes left out.
+        QComboBox* types = page->startup_page()->project_type_card()->combo_box();
+        types->setCurrentIndex(types->findText("Txt"));
         window.resize(1200, 800);
         window.show();
     }

@@ -59,8 +59,7 @@ TEST_F(StartupPageTest, AStoredTypeNobodyOffersShowsTheFirstAndStaysUntilChosen)
     // What is shown is what is read; the stored value waits for the user's choice.
     QSignalSpy selected(page.get(), &StartupPage::folder_selected);
     ASSERT_TRUE(load(fixture_project(), selected));
-    EXPECT_EQ(cache.project()->files().front()->file_project_type(),
-              reader.get_support_project_types().front());
+    EXPECT_EQ(cache.project()->project_type(), reader.get_support_project_types().front());
     EXPECT_EQ(stored(config_key::TRANSLATION_PROJECT), "GonePluginType");
 
     types->setCurrentIndex(types->findText("Md"));

@@ -178,7 +178,8 @@ TEST_F(ReadTest, RegistryOrderAndReaderLifetime) {
     registry.register_reader(reader_factory<TxtReader>());
     registry.register_reader(reader_factory<ProbeReader>());
     EXPECT_EQ(registry.get_support_project_types(), (std::vector<std::string>{"Probe", "Txt"}));
-    EXPECT_EQ(file_reader.get_support_project_types(), (std::vector<std::string>{"Txt", "Md"}));
+    EXPECT_EQ(file_reader.get_support_project_types(),
+              (std::vector<std::string>{"AutoType", "Txt", "Md"}));
 
     write(dir / "in" / "ok.probe", "");
     write(dir / "in" / "tmp_cache" / "x.probe", "");

@@ -24,7 +24,7 @@ TEST(FileFormats, AFormatDeclaredOnceIsReadAndWrittenByTheRegistries) {
     test::TempDir dir;
     test::ConsoleCapture console;
     const FileFormat toy = test::toy_format();
-    EXPECT_EQ(toy.reader.extension, "toy");
+    EXPECT_EQ(toy.reader.recognition.extension, "toy");
 
     auto readers = builtin_readers();
     readers.push_back(toy.reader);
