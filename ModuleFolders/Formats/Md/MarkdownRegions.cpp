@@ -1,5 +1,6 @@
 #include "ModuleFolders/Formats/Md/MarkdownRegions.h"
 
+#include <algorithm>
 #include <string>
 
 namespace lirane {
