@@ -7,9 +7,12 @@
 #include "ModuleFolders/Formats/BuiltinFormats.h"
 #include "cli/CliCommand.h"
 #include "cli/CommandOptions.h"
+#include "cli/SettingsOptions.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fmt/format.h>
+#include <set>
 
 namespace lirane::cli {
 
@@ -47,12 +50,41 @@ void print_project(const CacheProject& project) {
                     total_items, total_excluded, total_items - total_excluded)));
 }
 
+// The files of an input folder that the read left out: no reader takes them, an exclusion
+// rule names them, or they hold nothing to translate. A long list is cut short.
+void print_skipped(const std::filesystem::path& input, const CacheProject& project) {
+    constexpr std::size_t SHOWN = 50;
+    std::set<std::string> read;
+    for (const auto& file : project.files()) {
+        read.insert(std::filesystem::path(file->storage_path()).generic_string());
+    }
+    std::vector<std::string> skipped;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(input, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (it->is_regular_file(error)) {
+            const auto relative = it->path().lexically_relative(input).generic_string();
+            if (!read.contains(relative)) {
+                skipped.push_back(relative);
+            }
+        }
+    }
+    std::sort(skipped.begin(), skipped.end());
+    for (std::size_t i = 0; i < skipped.size() && i < SHOWN; ++i) {
+        Base::print(Console::escape("Skipped: " + skipped[i]));
+    }
+    if (skipped.size() > SHOWN) {
+        Base::print(fmt::format("... and {} more skipped files", skipped.size() - SHOWN));
+    }
+}
+
 int run_read(const std::vector<std::string>& arguments) {
     try {
-        const auto options = CommandOptions::parse(arguments, {"--type", "--exclude"});
+        const auto options = CommandOptions::parse(arguments, {"--type", "--exclude", "--config"});
         if (options.positional.size() != 1) {
             throw UsageError("read takes exactly one PATH");
         }
+        use_config_option(options);
         const Json config = Base::load_config();
         const std::string type = options.value("--type").value_or(
             config_value(config, config_key::TRANSLATION_PROJECT).get<std::string>());
@@ -72,11 +104,15 @@ int run_read(const std::vector<std::string>& arguments) {
             throw UsageError(fmt::format("unknown project type '{}' (available: {}, {})", type,
                                          known, FileReader::LIRANE_CACHE));
         }
-        const auto project = file_reader.read_files(type, user_path(options.positional[0]), rules);
+        const auto input = user_path(options.positional[0]);
+        const auto project = file_reader.read_files(type, input, rules);
         if (!project) {
             return 1;
         }
         print_project(*project);
+        if (type != FileReader::LIRANE_CACHE && std::filesystem::is_directory(input)) {
+            print_skipped(input, *project);
+        }
         if (project->count_items() == 0) {
             Base::error("Nothing to translate was found in the input.");
             return 1;
@@ -93,8 +129,9 @@ int run_read(const std::vector<std::string>& arguments) {
 
 const CliCommandRegistration registration({
     "read",
-    "read PATH [--type TYPE] [--exclude RULES]",
-    "read a folder or file and list its files, items, excluded items and languages",
+    "read PATH [--config FILE] [--type TYPE] [--exclude RULES]",
+    "read a folder or file and list its files, items, excluded items and languages, and the "
+    "files it skipped",
     run_read,
 });
 

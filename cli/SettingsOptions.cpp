@@ -22,11 +22,15 @@ std::optional<CommandOptions> parse_settings_options(const std::vector<std::stri
         Base::error(Console::escape(e.what()));
         return std::nullopt;
     }
+    use_config_option(options);
+    return options;
+}
+
+void use_config_option(const CommandOptions& options) {
     if (const auto file = options.value("--config")) {
         Base::set_config_store(
             std::make_shared<ConfigStore>(user_path(*file), make_system_credential_store()));
     }
-    return options;
 }
 
 bool take_flag(std::vector<std::string>& arguments, const std::string& flag) {

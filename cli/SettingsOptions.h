@@ -15,6 +15,9 @@ namespace lirane::cli {
 std::optional<CommandOptions> parse_settings_options(const std::vector<std::string>& arguments,
                                                      std::vector<std::string> known);
 
+// Makes the file named by "--config FILE", when given, the settings of this run.
+void use_config_option(const CommandOptions& options);
+
 // Removes a flag (an option without a value) from the arguments; whether it was there.
 bool take_flag(std::vector<std::string>& arguments, const std::string& flag);
 
