@@ -1,0 +1,123 @@
+// Reads a generated folder of 2,000 files that mixes every registered format, once with the
+// automatic type and once type by type with each format's own reader, and compares the
+// rates: telling a file's format must cost little beside reading it.
+#include "Base/Base.h"
+#include "Base/Console.h"
+#include "Base/HugePageHeap.h"
+#include "Base/TextFile.h"
+#include "ModuleFolders/FileReader/FileReader.h"
+#include "ModuleFolders/Formats/BuiltinFormats.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+
+using namespace lirane;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int FILES = 2'000;
+constexpr int LINES_PER_FILE = 20;
+
+std::string prose_lines(int seed) {
+    static const char* lines[] = {
+        "Welcome back, traveller. The road ahead is long.", "勇者よ、よくぞ来た！この先は危険だ。",
+        "城门已经关闭，请明天再来。", "The door is locked from the other side."};
+    std::string text;
+    for (int i = 0; i < LINES_PER_FILE; ++i) {
+        text += lines[(seed + i) % 4];
+        text += "\n\n";
+    }
+    return text;
+}
+
+// A file of each format, by project type. A new format adds its sample here; the bench
+// refuses to run without one, so every registered format is measured.
+const std::map<std::string, std::function<std::string(int)>>& samples() {
+    static const std::map<std::string, std::function<std::string(int)>> table = {
+        {"Txt", prose_lines},
+        {"Md",
+         [](int seed) {
+             return "# Chapter " + std::to_string(seed) + "\n\n" + prose_lines(seed) +
+                    "```\ncode()\n```\n";
+         }},
+    };
+    return table;
+}
+
+double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+template <class Read>
+double best_of_three(Read read) {
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        const auto start = Clock::now();
+        read();
+        best = std::min(best, seconds_since(start));
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int /*argc*/, char** argv) {
+    use_huge_page_heap(argv);
+    // The console lines of a read cost the same either way; a terminal would only add noise.
+    std::ostringstream console;
+    Console::instance().set_output(&console, false);
+
+    std::vector<std::pair<std::string, std::string>> kinds; // project type, extension
+    for (const auto& format : builtin_formats()) {
+        if (format.reader.project_type == "AutoType") {
+            continue;
+        }
+        if (!samples().contains(format.reader.project_type)) {
+            std::fprintf(stderr, "autotype_bench: no sample file for the format '%s'; add one\n",
+                         format.reader.project_type.c_str());
+            return 1;
+        }
+        kinds.emplace_back(format.reader.project_type, format.reader.recognition.extension);
+    }
+
+    const auto folder = std::filesystem::temp_directory_path() / "lirane-autotype-bench";
+    std::filesystem::remove_all(folder);
+    for (int i = 0; i < FILES; ++i) {
+        const auto& [type, extension] = kinds[static_cast<std::size_t>(i) % kinds.size()];
+        const auto path = folder / ("part" + std::to_string(i % 20)) /
+                          ("file" + std::to_string(i) + "." + extension);
+        std::filesystem::create_directories(path.parent_path());
+        write_file_atomically(path, samples().at(type)(i));
+    }
+
+    const FileReader reader(builtin_readers());
+    std::size_t automatic_files = 0;
+    const double automatic = best_of_three(
+        [&] { automatic_files = reader.read_files("AutoType", folder, "")->file_count(); });
+    std::size_t explicit_files = 0;
+    const double by_type = best_of_three([&] {
+        explicit_files = 0;
+        for (const auto& [type, extension] : kinds) {
+            explicit_files += reader.read_files(type, folder, "")->file_count();
+        }
+    });
+    std::filesystem::remove_all(folder);
+    Console::instance().set_output(nullptr, false);
+    if (automatic_files != explicit_files) {
+        std::fprintf(stderr,
+                     "autotype_bench: the automatic read found %zu files, the typed reads %zu\n",
+                     automatic_files, explicit_files);
+        return 1;
+    }
+    std::printf("formats: %zu, files: %zu\n", kinds.size(), automatic_files);
+    std::printf("automatic type: %.3f s, %.0f files/s\n", automatic, automatic_files / automatic);
+    std::printf("each file's own type: %.3f s, %.0f files/s\n", by_type, explicit_files / by_type);
+    std::printf("ratio automatic / explicit rate: %.2f (target >= 0.90)\n", by_type / automatic);
+    return 0;
+}
