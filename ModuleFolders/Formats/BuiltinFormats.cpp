@@ -20,19 +20,11 @@ const std::vector<FileFormat>& builtin_formats() {
 }
 
 std::vector<ReaderFactory> builtin_readers() {
-    std::vector<ReaderFactory> readers;
-    for (const auto& format : builtin_formats()) {
-        readers.push_back(format.reader);
-    }
-    return readers;
+    return readers_of(builtin_formats());
 }
 
 std::vector<WriterFactory> builtin_writers() {
-    std::vector<WriterFactory> writers;
-    for (const auto& format : builtin_formats()) {
-        writers.push_back(format.writer);
-    }
-    return writers;
+    return writers_of(builtin_formats());
 }
 
 } // namespace lirane

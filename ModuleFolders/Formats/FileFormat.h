@@ -3,6 +3,8 @@
 #include "ModuleFolders/FileOutputer/BaseTranslationWriter.h"
 #include "ModuleFolders/FileReader/BaseSourceReader.h"
 
+#include <vector>
+
 namespace lirane {
 
 // Everything the program knows about one file format, declared once in the format's own
@@ -22,6 +24,23 @@ FileFormat file_format(OutputNaming naming) {
     FileFormat format{reader_factory<Reader>(), writer_factory<Writer>()};
     format.writer.naming = std::move(naming);
     return format;
+}
+
+// The readers and the writers of formats, in their order.
+inline std::vector<ReaderFactory> readers_of(const std::vector<FileFormat>& formats) {
+    std::vector<ReaderFactory> readers;
+    for (const auto& format : formats) {
+        readers.push_back(format.reader);
+    }
+    return readers;
+}
+
+inline std::vector<WriterFactory> writers_of(const std::vector<FileFormat>& formats) {
+    std::vector<WriterFactory> writers;
+    for (const auto& format : formats) {
+        writers.push_back(format.writer);
+    }
+    return writers;
 }
 
 } // namespace lirane

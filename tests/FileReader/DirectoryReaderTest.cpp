@@ -19,11 +19,6 @@ namespace {
 
 const fs::path DATA = fs::path(LIRANE_TEST_DATA_DIR) / "FileReader";
 
-void write(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    write_file_atomically(path, text);
-}
-
 std::vector<std::string> storage_paths(const CacheProject& project) {
     std::vector<std::string> paths;
     for (const auto& file : project.files()) {
@@ -70,15 +65,15 @@ TEST(WildcardMatch, ShellPatternsOverWholeNames) {
 }
 
 TEST_F(ReadTest, FolderIsWalkedFilteredNumberedAndNamed) {
-    write(dir / "in" / "chapter_one.txt", "Hello there, how are you today?\n\n12345\n");
-    write(dir / "in" / "sub" / "b.txt", "今日はとても良い天気ですね。\n");
-    write(dir / "in" / "sub" / "deeper" / "c.txt",
-          "我们明天一起去图书馆学习，然后在学校附近吃饭。\n");
-    write(dir / "in" / "skip.log", "not read\n");
-    write(dir / "in" / "UPPER.TXT", "extensions compare exactly\n");
-    write(dir / "in" / "empty.txt", "");
-    write(dir / "in" / "aaa" / "dropped.txt", "dropped by a path rule\n");
-    write(dir / "in" / "notes.txt", "dropped by a name rule\n");
+    test::write_file(dir / "in" / "chapter_one.txt", "Hello there, how are you today?\n\n12345\n");
+    test::write_file(dir / "in" / "sub" / "b.txt", "今日はとても良い天気ですね。\n");
+    test::write_file(dir / "in" / "sub" / "deeper" / "c.txt",
+                     "我们明天一起去图书馆学习，然后在学校附近吃饭。\n");
+    test::write_file(dir / "in" / "skip.log", "not read\n");
+    test::write_file(dir / "in" / "UPPER.TXT", "extensions compare exactly\n");
+    test::write_file(dir / "in" / "empty.txt", "");
+    test::write_file(dir / "in" / "aaa" / "dropped.txt", "dropped by a path rule\n");
+    test::write_file(dir / "in" / "notes.txt", "dropped by a name rule\n");
 
     const auto project = file_reader.read_files("Txt", dir / "in", "notes.*,aaa/*, *.md");
     ASSERT_TRUE(project);
@@ -104,7 +99,7 @@ TEST_F(ReadTest, FolderIsWalkedFilteredNumberedAndNamed) {
 }
 
 TEST_F(ReadTest, SingleFileInputAndProjectNames) {
-    write(dir / "novel.part.txt", "It was a dark and stormy night.\n");
+    test::write_file(dir / "novel.part.txt", "It was a dark and stormy night.\n");
     const auto project = file_reader.read_files("Txt", dir / "novel.part.txt", "");
     EXPECT_EQ(storage_paths(*project), std::vector<std::string>{"novel.part.txt"});
     EXPECT_EQ(project->project_name(), "novel.part");
@@ -130,7 +125,7 @@ TEST_F(ReadTest, BadInputGivesClearErrorsOrAnEmptyProject) {
     EXPECT_EQ(missing->project_name(), "EmptyProject");
     EXPECT_NE(console.text().find("does not exist or is not a file/directory"), std::string::npos);
 
-    write(dir / "in" / "a.md", "Fine line\n");
+    test::write_file(dir / "in" / "a.md", "Fine line\n");
     fs::copy_file(DATA / "broken.md", dir / "in" / "broken.md");
     try {
         file_reader.read_files("Md", dir / "in", "");
@@ -181,14 +176,14 @@ TEST_F(ReadTest, RegistryOrderAndReaderLifetime) {
     EXPECT_EQ(file_reader.get_support_project_types(),
               (std::vector<std::string>{"AutoType", "Txt", "Md"}));
 
-    write(dir / "in" / "ok.probe", "");
-    write(dir / "in" / "tmp_cache" / "x.probe", "");
+    test::write_file(dir / "in" / "ok.probe", "");
+    test::write_file(dir / "in" / "tmp_cache" / "x.probe", "");
     const auto project = registry.read_files("Probe", dir / "in", "");
     EXPECT_EQ(storage_paths(*project), std::vector<std::string>{"ok.probe"});
     EXPECT_EQ(ProbeReader::entered, 1);
     EXPECT_EQ(ProbeReader::exited, 1);
 
-    write(dir / "in" / "fail.probe", "");
+    test::write_file(dir / "in" / "fail.probe", "");
     EXPECT_THROW(registry.read_files("Probe", dir / "in", ""), std::runtime_error);
     EXPECT_EQ(ProbeReader::entered, 2);
     EXPECT_EQ(ProbeReader::exited, 2);
@@ -200,7 +195,7 @@ TEST_F(ReadTest, SavedCacheIsLoadedFromItsFolder) {
     auto file = std::make_shared<CacheFile>("a.txt");
     file->add_item(std::make_shared<CacheItem>(1, "line"));
     project.add_file(file);
-    write(dir / "cache" / "LiraneCacheData.json", project.to_json());
+    test::write_file(dir / "cache" / "LiraneCacheData.json", project.to_json());
     const auto loaded = file_reader.read_files(FileReader::LIRANE_CACHE, dir / "cache", "");
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->project_name(), "saved");

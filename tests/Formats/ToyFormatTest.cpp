@@ -15,11 +15,6 @@ using namespace lirane;
 
 namespace {
 
-void write(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::create_directories(path.parent_path());
-    write_file_atomically(path, text);
-}
-
 TEST(FileFormats, AFormatDeclaredOnceIsReadAndWrittenByTheRegistries) {
     test::TempDir dir;
     test::ConsoleCapture console;
@@ -34,8 +29,8 @@ TEST(FileFormats, AFormatDeclaredOnceIsReadAndWrittenByTheRegistries) {
     const FileOutputer outputer(writers);
     EXPECT_EQ(reader.get_support_project_types().back(), "Toy");
 
-    write(dir / "in" / "sub" / "menu.toy", "start=Start the game\nquit=Quit\n");
-    write(dir / "in" / "notes.txt", "Not a toy file.\n");
+    test::write_file(dir / "in" / "sub" / "menu.toy", "start=Start the game\nquit=Quit\n");
+    test::write_file(dir / "in" / "notes.txt", "Not a toy file.\n");
     const auto project = reader.read_files("Toy", dir / "in", "");
     ASSERT_TRUE(project);
     const auto files = project->files();

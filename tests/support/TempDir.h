@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -31,5 +32,11 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// Writes a file, with the folders it needs.
+inline void write_file(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 } // namespace lirane::test

@@ -7,12 +7,7 @@
 namespace lirane::formats {
 
 FileFormat autotype(const std::vector<FileFormat>& formats) {
-    std::vector<ReaderFactory> readers;
-    std::vector<WriterFactory> writers;
-    for (const auto& format : formats) {
-        readers.push_back(format.reader);
-        writers.push_back(format.writer);
-    }
+    std::vector<ReaderFactory> readers = readers_of(formats);
     verify_reader_factories(readers);
     // Every file of a mixed project is named alike: the translated suffix beside the others,
     // bilingual copies in one folder; the inner writers are given the input root themselves.
@@ -20,7 +15,7 @@ FileFormat autotype(const std::vector<FileFormat>& formats) {
     naming.bilingual_folder = "bilingual_auto";
     naming.gets_input_root = false;
     FileFormat format{reader_factory<AutoTypeReader>(std::move(readers)),
-                      writer_factory<AutoTypeWriter>(std::move(writers))};
+                      writer_factory<AutoTypeWriter>(writers_of(formats))};
     format.writer.naming = std::move(naming);
     return format;
 }

@@ -1,13 +1,13 @@
 #include "ModuleFolders/Formats/Md/MarkdownRegions.h"
 
+#include "ModuleFolders/Formats/Txt/TxtReader.h"
+
 #include <algorithm>
 #include <string>
 
 namespace lirane {
 
 namespace {
-
-constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 std::string_view without_indent(std::string_view line) {
     const auto start = line.find_first_not_of(" \t");
@@ -70,11 +70,8 @@ std::size_t front_matter_end(const std::vector<std::string_view>& lines) {
     if (lines.empty()) {
         return 0;
     }
-    std::string_view first = lines[0];
-    while (first.starts_with(BYTE_ORDER_MARK)) {
-        first.remove_prefix(BYTE_ORDER_MARK.size());
-    }
-    first = without_trailing_blanks(first);
+    const std::string_view first =
+        without_trailing_blanks(TxtReader::without_byte_order_marks(lines[0]));
     if (first != "---" && first != "+++") {
         return 0;
     }

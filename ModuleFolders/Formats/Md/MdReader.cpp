@@ -21,16 +21,12 @@ CacheFilePtr MdReader::on_read_source(const std::filesystem::path& path,
     }
     CacheFilePtr file = text_reader_.items_of(lines, folded);
     const auto items = file->items();
-    std::size_t item = 0;
-    for (std::size_t i = 0; i < lines.size() && item < items.size(); ++i) {
-        if (i != 0 && folded[i]) {
-            continue;
+    const auto item_lines = TxtReader::item_lines(folded);
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        if (non_prose[item_lines[k]]) {
+            items[k]->set_translation_status(TranslationStatus::EXCLUDED);
         }
-        if (non_prose[i]) {
-            items[item]->set_translation_status(TranslationStatus::EXCLUDED);
-        }
-        items[item]->set_extra("original_line", items[item]->source_text());
-        ++item;
+        items[k]->set_extra("original_line", items[k]->source_text());
     }
     return file;
 }

@@ -27,14 +27,24 @@ std::size_t line_boundary_at(std::string_view text, std::size_t i) {
     return 0;
 }
 
-std::string without_leading_bom(std::string_view line) {
+} // namespace
+
+std::string_view TxtReader::without_byte_order_marks(std::string_view line) {
     while (line.starts_with(BYTE_ORDER_MARK)) {
         line.remove_prefix(BYTE_ORDER_MARK.size());
     }
-    return std::string(line);
+    return line;
 }
 
-} // namespace
+std::vector<std::size_t> TxtReader::item_lines(const std::vector<bool>& folded) {
+    std::vector<std::size_t> lines;
+    for (std::size_t i = 0; i < folded.size(); ++i) {
+        if (i == 0 || !folded[i]) {
+            lines.push_back(i);
+        }
+    }
+    return lines;
+}
 
 TxtReader::TxtReader(const ReaderInitParams& params, std::optional<std::size_t> look_ahead_limit)
     : BaseSourceReader(params.input_config), look_ahead_limit_(look_ahead_limit) {}
@@ -69,10 +79,7 @@ CacheFilePtr TxtReader::items_of(std::string_view text) const {
 CacheFilePtr TxtReader::items_of(const std::vector<std::string_view>& lines,
                                  const std::vector<bool>& folded) const {
     auto file = std::make_shared<CacheFile>();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i != 0 && folded[i]) {
-            continue;
-        }
+    for (const std::size_t i : item_lines(folded)) {
         std::int64_t blank_lines = 0;
         for (std::size_t next = i + 1; next < lines.size() && folded[next]; ++next) {
             if (look_ahead_limit_ && next - i > *look_ahead_limit_) {
@@ -80,7 +87,7 @@ CacheFilePtr TxtReader::items_of(const std::vector<std::string_view>& lines,
             }
             ++blank_lines;
         }
-        auto item = std::make_shared<CacheItem>(0, without_leading_bom(lines[i]));
+        auto item = std::make_shared<CacheItem>(0, std::string(without_byte_order_marks(lines[i])));
         item->set_extra("line_break", blank_lines);
         file->add_item(std::move(item));
     }

@@ -33,10 +33,14 @@ public:
     // The items of a decoded text.
     CacheFilePtr items_of(std::string_view text) const;
     // The items of split lines, where `folded[i]` says that line i is a blank line counted in
-    // the "line_break" of the item before it rather than an item of its own. The first line
-    // is always an item. Item k belongs to the k-th line that is first or not folded.
+    // the "line_break" of the item before it rather than an item of its own.
     CacheFilePtr items_of(const std::vector<std::string_view>& lines,
                           const std::vector<bool>& folded) const;
+    // The line of each of those items, in order: the first line is always an item, and so is
+    // every line that is not folded.
+    static std::vector<std::size_t> item_lines(const std::vector<bool>& folded);
+    // The line without the byte-order marks at its start.
+    static std::string_view without_byte_order_marks(std::string_view line);
 
 private:
     std::optional<std::size_t> look_ahead_limit_;

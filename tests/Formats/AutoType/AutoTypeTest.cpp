@@ -20,11 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void write(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    write_file_atomically(path, text);
-}
-
 std::map<std::string, std::string> types_by_path(const CacheProject& project) {
     std::map<std::string, std::string> types;
     for (const auto& file : project.files()) {
@@ -89,20 +84,14 @@ TEST_F(AutoTypeTest, AMixedFolderIsReadAndWrittenFileByFileInEachFilesFormat) {
     }
     formats.push_back(test::toy_format());
     formats.push_back(formats::autotype(formats));
-    std::vector<ReaderFactory> readers;
-    std::vector<WriterFactory> writers;
-    for (const auto& format : formats) {
-        readers.push_back(format.reader);
-        writers.push_back(format.writer);
-    }
-    const FileReader reader(readers);
-    const FileOutputer outputer(writers);
+    const FileReader reader(readers_of(formats));
+    const FileOutputer outputer(writers_of(formats));
     EXPECT_EQ(reader.get_support_project_types().front(), "AutoType");
 
-    write(dir / "in" / "a.txt", "Hello there, this is a line of text.\n");
-    write(dir / "in" / "b.md", "# A title for the page\n\n```\ncode stays\n```\n");
-    write(dir / "in" / "c.log", "Not opened: no reader has this extension.\n");
-    write(dir / "in" / "sub" / "d.toy", "greeting=Some words to translate here\n");
+    test::write_file(dir / "in" / "a.txt", "Hello there, this is a line of text.\n");
+    test::write_file(dir / "in" / "b.md", "# A title for the page\n\n```\ncode stays\n```\n");
+    test::write_file(dir / "in" / "c.log", "Not opened: no reader has this extension.\n");
+    test::write_file(dir / "in" / "sub" / "d.toy", "greeting=Some words to translate here\n");
     const auto project = reader.read_files("AutoType", dir / "in", "");
     ASSERT_TRUE(project);
     EXPECT_EQ(project->project_type(), "AutoType");
@@ -138,9 +127,9 @@ TEST_F(AutoTypeTest, FilesSharingAnExtensionGoToTheFirstReaderWhoseContentTestAc
     FileReader reader(readers);
     reader.register_reader(automatic.reader);
 
-    write(dir / "in" / "object.json", R"({"a": "An object of texts"})");
-    write(dir / "in" / "list.json", R"(["A list of texts"])");
-    write(dir / "in" / "number.json", "42");
+    test::write_file(dir / "in" / "object.json", R"({"a": "An object of texts"})");
+    test::write_file(dir / "in" / "list.json", R"(["A list of texts"])");
+    test::write_file(dir / "in" / "number.json", "42");
     const auto project = reader.read_files("AutoType", dir / "in", "");
     ASSERT_TRUE(project);
     EXPECT_EQ(types_by_path(*project),
