@@ -8,10 +8,7 @@ std::string dump_json(const Json& value) {
     return value.dump(4, ' ', false, Json::error_handler_t::replace);
 }
 
-namespace {
-
-// Line and column (both from 1) of a byte offset; the column counts characters, not bytes.
-std::pair<std::size_t, std::size_t> line_and_column(std::string_view text, std::size_t offset) {
+std::pair<std::size_t, std::size_t> text_position(std::string_view text, std::size_t offset) {
     std::size_t line = 1, column = 1;
     offset = std::min(offset, text.size());
     for (std::size_t i = 0; i < offset; ++i) {
@@ -25,6 +22,16 @@ std::pair<std::size_t, std::size_t> line_and_column(std::string_view text, std::
     }
     return {line, column};
 }
+
+JsonSyntaxError json_syntax_error(std::string_view text, std::size_t offset,
+                                  std::string_view source_name, std::string_view reason) {
+    const auto [line, column] = text_position(text, offset);
+    return JsonSyntaxError(fmt::format("{} is not valid JSON (line {}, column {}): {}", source_name,
+                                       line, column, reason),
+                           line, column);
+}
+
+namespace {
 
 // nlohmann's message starts with "[json.exception.parse_error.101] parse error at line 1,
 // column 2: "; keep only the reason after it.
@@ -40,10 +47,8 @@ Json parse_json(std::string_view text, std::string_view source_name) {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {
         // The reported byte is one past the offending character.
-        const auto [line, column] = line_and_column(text, e.byte > 0 ? e.byte - 1 : 0);
-        throw JsonSyntaxError(fmt::format("{} is not valid JSON (line {}, column {}): {}",
-                                          source_name, line, column, parse_reason(e.what())),
-                              line, column);
+        throw json_syntax_error(text, e.byte > 0 ? e.byte - 1 : 0, source_name,
+                                parse_reason(e.what()));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace lirane {
 
@@ -21,6 +22,13 @@ struct JsonSyntaxError : std::runtime_error {
     std::size_t line;
     std::size_t column;
 };
+
+// Line and column (both from 1) of a byte offset in a text; the column counts characters.
+std::pair<std::size_t, std::size_t> text_position(std::string_view text, std::size_t offset);
+
+// The error for a JSON text that goes wrong at a byte offset, in the form parse_json throws.
+JsonSyntaxError json_syntax_error(std::string_view text, std::size_t offset,
+                                  std::string_view source_name, std::string_view reason);
 
 // Parses text as JSON. On failure throws JsonSyntaxError whose message names the source
 // (usually a file path), the line and the column, and the reason.
