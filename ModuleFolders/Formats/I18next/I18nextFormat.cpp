@@ -1,0 +1,12 @@
+#include "ModuleFolders/Formats/I18next/I18nextFormat.h"
+
+#include "ModuleFolders/Formats/I18next/I18nextReader.h"
+#include "ModuleFolders/Formats/I18next/I18nextWriter.h"
+
+namespace lirane::formats {
+
+FileFormat i18next() {
+    return file_format<I18nextReader, I18nextWriter>({});
+}
+
+} // namespace lirane::formats

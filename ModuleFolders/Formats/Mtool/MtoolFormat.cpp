@@ -1,0 +1,12 @@
+#include "ModuleFolders/Formats/Mtool/MtoolFormat.h"
+
+#include "ModuleFolders/Formats/Mtool/MToolReader.h"
+#include "ModuleFolders/Formats/Mtool/MToolWriter.h"
+
+namespace lirane::formats {
+
+FileFormat mtool() {
+    return file_format<MToolReader, MToolWriter>({});
+}
+
+} // namespace lirane::formats

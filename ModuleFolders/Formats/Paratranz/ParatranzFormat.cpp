@@ -1,0 +1,12 @@
+#include "ModuleFolders/Formats/Paratranz/ParatranzFormat.h"
+
+#include "ModuleFolders/Formats/Paratranz/ParatranzReader.h"
+#include "ModuleFolders/Formats/Paratranz/ParatranzWriter.h"
+
+namespace lirane::formats {
+
+FileFormat paratranz() {
+    return file_format<ParatranzReader, ParatranzWriter>({});
+}
+
+} // namespace lirane::formats
