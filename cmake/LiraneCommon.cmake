@@ -11,3 +11,15 @@ if(LIRANE_SANITIZE)
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(lirane_common INTERFACE -fsanitize=address,undefined)
 endif()
+
+# Fuzzing instruments every library for coverage, so that libFuzzer can steer its inputs into
+# the readers' code, and checks memory and undefined behaviour as it goes.
+if(LIRANE_BUILD_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "LIRANE_BUILD_FUZZ needs clang (CC=clang CXX=clang++)")
+    endif()
+    target_compile_options(lirane_common INTERFACE
+        -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+        -fno-sanitize-recover=undefined)
+    target_link_options(lirane_common INTERFACE -fsanitize=address,undefined)
+endif()
