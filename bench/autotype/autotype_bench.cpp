@@ -4,6 +4,7 @@
 #include "Base/Base.h"
 #include "Base/Console.h"
 #include "Base/HugePageHeap.h"
+#include "Base/Json.h"
 #include "Base/TextFile.h"
 #include "ModuleFolders/FileReader/FileReader.h"
 #include "ModuleFolders/Formats/BuiltinFormats.h"
@@ -24,16 +25,29 @@ namespace {
 constexpr int FILES = 2'000;
 constexpr int LINES_PER_FILE = 20;
 
-std::string prose_lines(int seed) {
+const char* line_of(int n) {
     static const char* lines[] = {
         "Welcome back, traveller. The road ahead is long.", "勇者よ、よくぞ来た！この先は危険だ。",
         "城门已经关闭，请明天再来。", "The door is locked from the other side."};
+    return lines[n % 4];
+}
+
+std::string prose_lines(int seed) {
     std::string text;
     for (int i = 0; i < LINES_PER_FILE; ++i) {
-        text += lines[(seed + i) % 4];
+        text += line_of(seed + i);
         text += "\n\n";
     }
     return text;
+}
+
+// A JSON document whose values are built per line by `entry`.
+std::string json_of(int seed, Json document,
+                    const std::function<void(Json&, int, std::string)>& entry) {
+    for (int i = 0; i < LINES_PER_FILE; ++i) {
+        entry(document, i, std::to_string(i) + " " + line_of(seed + i));
+    }
+    return dump_json(document);
 }
 
 // A file of each format, by project type. A new format adds its sample here; the bench
@@ -45,6 +59,33 @@ const std::map<std::string, std::function<std::string(int)>>& samples() {
          [](int seed) {
              return "# Chapter " + std::to_string(seed) + "\n\n" + prose_lines(seed) +
                     "```\ncode()\n```\n";
+         }},
+        {"Mtool",
+         [](int seed) {
+             return json_of(seed, Json::object(),
+                            [](Json& table, int, std::string line) { table[line] = line; });
+         }},
+        {"Vnt",
+         [](int seed) {
+             return json_of(seed, Json::array(), [](Json& list, int i, std::string line) {
+                 list.push_back({{"name", "Speaker " + std::to_string(i % 3)}, {"message", line}});
+             });
+         }},
+        {"I18next",
+         [](int seed) {
+             return json_of(seed, Json::object(), [](Json& resources, int i, std::string line) {
+                 resources["section" + std::to_string(i % 4)]["key" + std::to_string(i)] = line;
+             });
+         }},
+        {"Paratranz",
+         [](int seed) {
+             return json_of(seed, Json::array(), [](Json& list, int i, std::string line) {
+                 list.push_back({{"key", "k" + std::to_string(i)},
+                                 {"original", line},
+                                 {"translation", ""},
+                                 {"stage", 0},
+                                 {"context", ""}});
+             });
          }},
     };
     return table;
@@ -90,7 +131,9 @@ int main(int /*argc*/, char** argv) {
     std::filesystem::remove_all(folder);
     for (int i = 0; i < FILES; ++i) {
         const auto& [type, extension] = kinds[static_cast<std::size_t>(i) % kinds.size()];
-        const auto path = folder / ("part" + std::to_string(i % 20)) /
+        // One folder per type, so that each type's own reader can be given only its files
+        // (the JSON formats share an extension).
+        const auto path = folder / type / ("part" + std::to_string(i % 20)) /
                           ("file" + std::to_string(i) + "." + extension);
         std::filesystem::create_directories(path.parent_path());
         write_file_atomically(path, samples().at(type)(i));
@@ -104,7 +147,7 @@ int main(int /*argc*/, char** argv) {
     const double by_type = best_of_three([&] {
         explicit_files = 0;
         for (const auto& [type, extension] : kinds) {
-            explicit_files += reader.read_files(type, folder, "")->file_count();
+            explicit_files += reader.read_files(type, folder / type, "")->file_count();
         }
     });
     std::filesystem::remove_all(folder);
