@@ -31,4 +31,9 @@ void write_text_output(const std::filesystem::path& path, std::string_view text,
     write_file_atomically(path, encode_text(with_platform_line_separators(text), encoding));
 }
 
+void write_text_output_verbatim(const std::filesystem::path& path, std::string_view text,
+                                const std::string& encoding) {
+    write_file_atomically(path, encode_text(text, encoding));
+}
+
 } // namespace lirane
