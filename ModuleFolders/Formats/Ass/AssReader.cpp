@@ -57,14 +57,14 @@ std::size_t leading_tags_length(std::string_view field) {
 class AssParser {
 public:
     AssParser(std::string_view text, const std::filesystem::path& path)
-        : text_(text), path_(path), lines_(split_source_lines(text)),
-          line_ending_(usual_line_ending(lines_)), file_(std::make_shared<CacheFile>()),
-          recorder_(text, *file_) {
+        : text_(text), path_(path), line_ending_(usual_line_ending(text)),
+          file_(std::make_shared<CacheFile>()), recorder_(text, *file_) {
         file_->set_line_ending(line_ending_);
     }
 
     CacheFilePtr parse() {
-        for (const auto& line : lines_) {
+        for (SourceLineReader lines(text_); !lines.at_end(); lines.advance()) {
+            const SourceLine& line = lines.current();
             const std::string_view content = without_byte_order_mark(line.text);
             if (is_section_header(content)) {
                 in_events_ = lower_case(trim(content)) == "[events]";
@@ -115,7 +115,6 @@ private:
 
     std::string_view text_;
     const std::filesystem::path& path_;
-    std::vector<SourceLine> lines_;
     std::string line_ending_;
     CacheFilePtr file_;
     LayoutRecorder recorder_;

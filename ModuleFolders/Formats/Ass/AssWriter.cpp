@@ -9,21 +9,23 @@ namespace lirane {
 
 namespace {
 
-std::string extra_text(const CacheItem& item, const char* key) {
-    const Json value = item.get_extra(key);
-    return value.is_string() ? value.get<std::string>() : std::string();
-}
-
 // A Dialogue line's text up to the translated text: its fields and leading blocks.
-std::string dialogue_start(const CacheItem& item) {
-    return extra_text(item, "dialogue_prefix") + "," + extra_text(item, "leading_tags");
+void append_dialogue_start(std::string& out, const CacheItem& item) {
+    append_extra_text(out, item, "dialogue_prefix");
+    out += ',';
+    append_extra_text(out, item, "leading_tags");
 }
 
 const TimedTextStyle ASS_STYLE{
-    [](const CacheItem& item, const CacheFile& file, bool first) {
-        return (first ? std::string() : file.line_ending()) + dialogue_start(item);
+    [](std::string& out, const CacheItem& item, std::string_view line_ending, bool first) {
+        if (!first) {
+            out += line_ending;
+        }
+        append_dialogue_start(out, item);
     },
-    [](std::string_view text, const CacheFile& /*file*/) { return AssReader::field_of(text); }};
+    [](std::string& out, std::string_view text, std::string_view /*line_ending*/) {
+        out += AssReader::field_of(text);
+    }};
 
 } // namespace
 
@@ -36,12 +38,13 @@ std::string AssWriter::translated_text(const CacheFile& file) {
 
 std::string AssWriter::bilingual_text(const CacheFile& file) {
     return rebuild_with_source_text(
-        file, ASS_STYLE, [](const CacheItem& item, const CacheFile& of) {
+        file, ASS_STYLE, [](std::string& out, const CacheItem& item, std::string_view line_ending) {
             const std::string final_text = item.final_text();
-            if (is_blank(final_text)) {
-                return std::string();
+            if (!is_blank(final_text)) {
+                out += line_ending;
+                append_dialogue_start(out, item);
+                out += AssReader::field_of(final_text);
             }
-            return of.line_ending() + dialogue_start(item) + AssReader::field_of(final_text);
         });
 }
 

@@ -53,13 +53,13 @@ std::string title_of(std::string_view text) {
 LrcReader::LrcReader(const ReaderInitParams& params) : BaseSourceReader(params.input_config) {}
 
 CacheFilePtr LrcReader::items_of(std::string_view text, const std::filesystem::path& path) {
-    const auto lines = split_source_lines(text);
     auto file = std::make_shared<CacheFile>();
-    const std::string line_ending = usual_line_ending(lines);
+    const std::string line_ending = usual_line_ending(text);
     file->set_line_ending(line_ending);
     file->set_extra("subtitle_title", title_of(text));
     LayoutRecorder recorder(text, *file);
-    for (const auto& line : lines) {
+    for (SourceLineReader lines(text); !lines.at_end(); lines.advance()) {
+        const SourceLine& line = lines.current();
         std::string_view rest = line.text;
         if (line.number == 1 && rest.starts_with(BYTE_ORDER_MARK)) {
             rest.remove_prefix(BYTE_ORDER_MARK.size());

@@ -7,14 +7,18 @@ namespace lirane {
 
 namespace {
 
-const TimedTextStyle LRC_STYLE{[](const CacheItem& item, const CacheFile& file, bool first) {
-                                   const Json time = item.get_extra("subtitle_time");
-                                   return (first ? std::string() : file.line_ending()) + "[" +
-                                          (time.is_string() ? time.get<std::string>() : "") + "]";
-                               },
-                               [](std::string_view text, const CacheFile& /*file*/) {
-                                   return join_non_empty_lines(text, " ");
-                               }};
+const TimedTextStyle LRC_STYLE{
+    [](std::string& out, const CacheItem& item, std::string_view line_ending, bool first) {
+        if (!first) {
+            out += line_ending;
+        }
+        out += '[';
+        append_extra_text(out, item, "subtitle_time");
+        out += ']';
+    },
+    [](std::string& out, std::string_view text, std::string_view /*line_ending*/) {
+        append_non_empty_lines(out, text, " ");
+    }};
 
 } // namespace
 

@@ -61,24 +61,21 @@ std::string_view cue_line(const SourceLine& line) {
 class SrtParser {
 public:
     SrtParser(std::string_view text, const std::filesystem::path& path)
-        : text_(text), path_(path), lines_(split_source_lines(text)),
-          line_ending_(usual_line_ending(lines_)), file_(std::make_shared<CacheFile>()),
-          recorder_(text, *file_) {
+        : text_(text), path_(path), lines_(text), line_ending_(usual_line_ending(text)),
+          file_(std::make_shared<CacheFile>()), recorder_(text, *file_) {
         file_->set_line_ending(line_ending_);
     }
 
     CacheFilePtr parse() {
-        std::size_t i = 0;
-        while (i < lines_.size()) {
-            const std::string_view line = cue_line(lines_[i]);
-            if (line.empty()) {
-                ++i;
-            } else if (starts_cue(i)) {
-                i = read_cue(i);
+        while (!lines_.at_end()) {
+            if (cue_line(lines_.current()).empty()) {
+                lines_.advance();
+            } else if (starts_cue()) {
+                read_cue();
             } else {
-                warn_at_line(path_, lines_[i].number,
-                             broken_block_reason(i) + "; kept as it is and not translated");
-                i = next_blank_line(i);
+                warn_at_line(path_, lines_.current().number,
+                             broken_block_reason() + "; kept as it is and not translated");
+                skip_to_blank_line();
             }
         }
         recorder_.finish();
@@ -87,73 +84,76 @@ public:
 
 private:
     // A cue starts at a number line followed by a time line, or at a time line alone.
-    bool starts_cue(std::size_t i) const {
-        const std::string_view line = cue_line(lines_[i]);
+    bool starts_cue() const {
+        const std::string_view line = cue_line(lines_.current());
         if (is_number_line(line)) {
-            return i + 1 < lines_.size() && SrtReader::is_time_line(cue_line(lines_[i + 1]));
+            return lines_.next() != nullptr && SrtReader::is_time_line(cue_line(*lines_.next()));
         }
         return SrtReader::is_time_line(line);
     }
 
-    std::string broken_block_reason(std::size_t i) const {
-        const std::string_view line = cue_line(lines_[i]);
+    std::string broken_block_reason() const {
+        const std::string_view line = cue_line(lines_.current());
         if (!is_number_line(line)) {
             return line.find("-->") != std::string_view::npos ? "broken time line"
                                                               : "text outside any cue";
         }
-        if (i + 1 >= lines_.size() || cue_line(lines_[i + 1]).empty()) {
+        if (lines_.next() == nullptr || cue_line(*lines_.next()).empty()) {
             return "cue number without a time line";
         }
         return "cue " + std::string(line) + " has a broken time line";
     }
 
-    std::size_t next_blank_line(std::size_t i) const {
-        while (i < lines_.size() && !cue_line(lines_[i]).empty()) {
-            ++i;
+    void skip_to_blank_line() {
+        while (!lines_.at_end() && !cue_line(lines_.current()).empty()) {
+            lines_.advance();
         }
-        return i;
     }
 
-    // Reads the cue starting at line i; returns the line after it.
-    std::size_t read_cue(std::size_t i) {
+    // Reads the cue at the current line, up to the empty line after it or the next cue.
+    void read_cue() {
         std::string_view number;
-        if (is_number_line(cue_line(lines_[i]))) {
-            number = cue_line(lines_[i++]);
+        if (is_number_line(cue_line(lines_.current()))) {
+            number = cue_line(lines_.current());
+            lines_.advance();
         }
-        const std::string_view time = cue_line(lines_[i++]);
-        const std::size_t first_text = i;
-        while (i < lines_.size() && !cue_line(lines_[i]).empty()) {
-            if (starts_cue(i)) {
-                warn_at_line(path_, lines_[i].number,
+        const std::string_view time = cue_line(lines_.current());
+        lines_.advance();
+        text_lines_.clear();
+        while (!lines_.at_end() && !cue_line(lines_.current()).empty()) {
+            if (starts_cue()) {
+                warn_at_line(path_, lines_.current().number,
                              "the cue before this line is not closed by an empty line; a new "
                              "cue starts here");
                 break;
             }
-            ++i;
+            text_lines_.push_back(lines_.current());
+            lines_.advance();
         }
-        if (i > first_text) {
-            add_item(number, time, first_text, i);
+        if (!text_lines_.empty()) {
+            add_item(number, time);
         }
-        return i;
     }
 
-    void add_item(std::string_view number, std::string_view time, std::size_t first,
-                  std::size_t end) {
+    void add_item(std::string_view number, std::string_view time) {
         std::string source;
         std::string own_text;
-        for (std::size_t k = first; k < end; ++k) {
-            const std::string_view line = trim(lines_[k].text);
-            source += k == first ? "" : "\n";
-            own_text += k == first ? "" : line_ending_;
-            source += line;
-            own_text += line;
+        for (const auto& line : text_lines_) {
+            const std::string_view trimmed = trim(line.text);
+            if (&line != &text_lines_.front()) {
+                source += '\n';
+                own_text += line_ending_;
+            }
+            source += trimmed;
+            own_text += trimmed;
         }
         auto item = std::make_shared<CacheItem>(0, std::move(source));
         item->set_extra("subtitle_number", std::string(number));
         item->set_extra("subtitle_time", std::string(time));
-        const TextSpan span = {
-            trimmed_span(text_, lines_[first].offset, lines_[first].end()).begin,
-            trimmed_span(text_, lines_[end - 1].offset, lines_[end - 1].end()).end};
+        const SourceLine& first = text_lines_.front();
+        const SourceLine& last = text_lines_.back();
+        const TextSpan span = {trimmed_span(text_, first.offset, first.end()).begin,
+                               trimmed_span(text_, last.offset, last.end()).end};
         std::string own_layout = file_->item_count() == 0 ? "" : line_ending_ + line_ending_;
         own_layout.append(number).append(line_ending_).append(time).append(line_ending_);
         recorder_.add(std::move(item), span, own_layout, own_text);
@@ -161,10 +161,11 @@ private:
 
     std::string_view text_;
     const std::filesystem::path& path_;
-    std::vector<SourceLine> lines_;
+    SourceLineReader lines_;
     std::string line_ending_;
     CacheFilePtr file_;
     LayoutRecorder recorder_;
+    std::vector<SourceLine> text_lines_; // of the cue being read
 };
 
 } // namespace

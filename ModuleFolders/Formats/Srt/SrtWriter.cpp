@@ -8,21 +8,19 @@ namespace lirane {
 
 namespace {
 
-std::string extra_text(const CacheItem& item, const char* key) {
-    const Json value = item.get_extra(key);
-    return value.is_string() ? value.get<std::string>() : std::string();
-}
-
-const TimedTextStyle SRT_STYLE{[](const CacheItem& item, const CacheFile& file, bool first) {
-                                   const std::string line_ending = file.line_ending();
-                                   std::string layout = first ? "" : line_ending + line_ending;
-                                   return layout + extra_text(item, "subtitle_number") +
-                                          line_ending + extra_text(item, "subtitle_time") +
-                                          line_ending;
-                               },
-                               [](std::string_view text, const CacheFile& file) {
-                                   return join_non_empty_lines(text, file.line_ending());
-                               }};
+const TimedTextStyle SRT_STYLE{
+    [](std::string& out, const CacheItem& item, std::string_view line_ending, bool first) {
+        if (!first) {
+            out.append(line_ending).append(line_ending);
+        }
+        append_extra_text(out, item, "subtitle_number");
+        out += line_ending;
+        append_extra_text(out, item, "subtitle_time");
+        out += line_ending;
+    },
+    [](std::string& out, std::string_view text, std::string_view line_ending) {
+        append_non_empty_lines(out, text, line_ending);
+    }};
 
 } // namespace
 
@@ -35,16 +33,20 @@ std::string SrtWriter::translated_text(const CacheFile& file) {
 
 std::string SrtWriter::bilingual_text(const CacheFile& file) {
     const std::string line_ending = file.line_ending();
+    const auto items = file.items();
     std::string out;
+    out.reserve(items.size() * 192); // two cues of about the source's size each
     int counter = 0;
     const auto add_block = [&](const CacheItem& item, std::string_view text) {
         if (counter > 0) {
-            out += line_ending + line_ending;
+            out.append(line_ending).append(line_ending);
         }
-        out += std::to_string(++counter) + line_ending + extra_text(item, "subtitle_time") +
-               line_ending + join_non_empty_lines(text, line_ending);
+        out.append(std::to_string(++counter)).append(line_ending);
+        append_extra_text(out, item, "subtitle_time");
+        out += line_ending;
+        append_non_empty_lines(out, text, line_ending);
     };
-    for (const auto& item : file.items()) {
+    for (const auto& item : items) {
         const std::string source = item->source_text();
         const std::string final_text = item->final_text();
         if (is_blank(source) || is_blank(final_text)) {

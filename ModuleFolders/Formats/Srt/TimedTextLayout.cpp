@@ -37,28 +37,37 @@ std::string text_of(const Json& value) {
 
 } // namespace
 
-std::vector<SourceLine> split_source_lines(std::string_view text) {
-    std::vector<SourceLine> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\n' && text[i] != '\r') {
-            continue;
-        }
-        const std::size_t length =
-            text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
-        lines.push_back(
-            {text.substr(start, i - start), text.substr(i, length), lines.size() + 1, start});
-        i += length - 1;
-        start = i + 1;
+SourceLineReader::SourceLineReader(std::string_view text) : text_(text) {
+    current_ = line_at(0, 1);
+    if (current_) {
+        next_ = line_at(current_->end() + current_->ending.size(), 2);
     }
-    if (start < text.size()) {
-        lines.push_back({text.substr(start), {}, lines.size() + 1, start});
-    }
-    return lines;
 }
 
-std::string usual_line_ending(const std::vector<SourceLine>& lines) {
-    return lines.empty() || lines.front().ending.empty() ? "\n" : std::string(lines.front().ending);
+std::optional<SourceLine> SourceLineReader::line_at(std::size_t offset, std::size_t number) const {
+    if (offset >= text_.size()) {
+        return std::nullopt;
+    }
+    const std::size_t end = std::min(text_.find_first_of("\r\n", offset), text_.size());
+    const std::size_t break_length =
+        end == text_.size() ? 0 : (text_.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    return SourceLine{text_.substr(offset, end - offset), text_.substr(end, break_length), number,
+                      offset};
+}
+
+void SourceLineReader::advance() {
+    current_ = next_;
+    if (current_) {
+        next_ = line_at(current_->end() + current_->ending.size(), current_->number + 1);
+    }
+}
+
+std::string usual_line_ending(std::string_view text) {
+    const std::size_t at = text.find_first_of("\r\n");
+    if (at == std::string_view::npos) {
+        return "\n";
+    }
+    return text.compare(at, 2, "\r\n") == 0 ? "\r\n" : std::string(1, text[at]);
 }
 
 std::string read_timed_text(const std::filesystem::path& path, const PreReadMetadata& metadata) {
@@ -111,26 +120,32 @@ void LayoutRecorder::finish() {
 
 namespace {
 
-using AfterItem = std::function<std::string(const CacheItem& item, const CacheFile& file)>;
-
 std::string rebuild(const CacheFile& file, const TimedTextStyle& style, bool source_text,
                     const AfterItem& after_item) {
+    const auto items = file.items();
+    const std::string line_ending = file.line_ending();
     std::string out;
+    // About the output's size: one allocation instead of a dozen doublings.
+    out.reserve(items.size() * (after_item ? 192 : 96));
     bool first = true;
-    for (const auto& item : file.items()) {
+    for (const auto& item : items) {
         const Json layout = item->get_extra(LAYOUT);
-        out += layout.is_string() ? layout.get<std::string>() : style.layout(*item, file, first);
+        if (layout.is_string()) {
+            out += layout.get_ref<const std::string&>();
+        } else {
+            style.layout(out, *item, line_ending, first);
+        }
         first = false;
         const std::string source = item->source_text();
         const std::string text = source_text ? source : item->final_text();
         const Json raw = item->get_extra(RAW_TEXT);
         if (raw.is_string() && text == source) {
-            out += raw.get<std::string>();
+            out += raw.get_ref<const std::string&>();
         } else {
-            out += style.text(text, file);
+            style.text(out, text, line_ending);
         }
         if (after_item) {
-            out += after_item(*item, file);
+            after_item(out, *item, line_ending);
         }
     }
     out += text_of(file.get_extra(LAYOUT_TAIL));
@@ -139,9 +154,8 @@ std::string rebuild(const CacheFile& file, const TimedTextStyle& style, bool sou
 
 } // namespace
 
-std::string rebuild_timed_text(const CacheFile& file, const TimedTextStyle& style,
-                               const AfterItem& after_item) {
-    return rebuild(file, style, false, after_item);
+std::string rebuild_timed_text(const CacheFile& file, const TimedTextStyle& style) {
+    return rebuild(file, style, false, {});
 }
 
 std::string rebuild_with_source_text(const CacheFile& file, const TimedTextStyle& style,
@@ -149,25 +163,24 @@ std::string rebuild_with_source_text(const CacheFile& file, const TimedTextStyle
     return rebuild(file, style, true, after_item);
 }
 
-std::vector<std::string_view> non_empty_trimmed_lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    for (const auto& line : split_source_lines(text)) {
-        if (const auto trimmed = trim(line.text); !trimmed.empty()) {
-            lines.push_back(trimmed);
-        }
+void append_extra_text(std::string& out, const CacheItem& item, const char* key) {
+    const Json value = item.get_extra(key);
+    if (value.is_string()) {
+        out += value.get_ref<const std::string&>();
     }
-    return lines;
 }
 
-std::string join_non_empty_lines(std::string_view text, std::string_view separator) {
-    std::string out;
-    for (const auto line : non_empty_trimmed_lines(text)) {
-        if (!out.empty()) {
-            out += separator;
+void append_non_empty_lines(std::string& out, std::string_view text, std::string_view separator) {
+    bool first = true;
+    for (SourceLineReader lines(text); !lines.at_end(); lines.advance()) {
+        if (const auto trimmed = trim(lines.current().text); !trimmed.empty()) {
+            if (!first) {
+                out += separator;
+            }
+            out += trimmed;
+            first = false;
         }
-        out += line;
     }
-    return out;
 }
 
 } // namespace lirane

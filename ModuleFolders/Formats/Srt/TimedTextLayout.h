@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,11 +28,30 @@ struct SourceLine {
     std::size_t end() const { return offset + text.size(); }
 };
 
-// Lines split at LF, CR LF and CR; a final line break starts no empty line.
-std::vector<SourceLine> split_source_lines(std::string_view text);
+// Goes through the lines of a text, split at LF, CR LF and CR (a final line break starts no
+// empty line), with one line of look-ahead; no list of all lines is built, so a large file
+// costs no more than its text and its items.
+class SourceLineReader {
+public:
+    explicit SourceLineReader(std::string_view text);
 
-// The line break of the file's first line, else "\n": what translated multi-line texts use.
-std::string usual_line_ending(const std::vector<SourceLine>& lines);
+    bool at_end() const { return !current_; }
+    // The line at hand; only while not at_end().
+    const SourceLine& current() const { return *current_; }
+    // The line after it, or null.
+    const SourceLine* next() const { return next_ ? &*next_ : nullptr; }
+    void advance();
+
+private:
+    std::optional<SourceLine> line_at(std::size_t offset, std::size_t number) const;
+
+    std::string_view text_;
+    std::optional<SourceLine> current_;
+    std::optional<SourceLine> next_;
+};
+
+// The first line break of the text, else "\n": what translated multi-line texts use.
+std::string usual_line_ending(std::string_view text);
 
 // The file's text decoded strictly; an undecodable byte is reported with its line number.
 std::string read_timed_text(const std::filesystem::path& path, const PreReadMetadata& metadata);
@@ -66,29 +86,33 @@ private:
     std::size_t position_ = 0;
 };
 
-// How a format lays out its items when it writes them.
+// How a format lays out its items when it writes them. Each part is appended to the output
+// in place: a file of fifty thousand cues should not cost a few temporary strings per cue.
 struct TimedTextStyle {
     // What goes before an item that has no stored layout; `first` for the file's first item.
-    std::function<std::string(const CacheItem& item, const CacheFile& file, bool first)> layout;
+    std::function<void(std::string& out, const CacheItem& item, std::string_view line_ending,
+                       bool first)>
+        layout;
     // The written form of a text (its line breaks in the format's form).
-    std::function<std::string(std::string_view text, const CacheFile& file)> text;
+    std::function<void(std::string& out, std::string_view text, std::string_view line_ending)> text;
 };
 
-// The file rebuilt with each item's final text: identical to the source when nothing is
-// translated. `after_item`, when given, adds something after each item's text (a second
-// line with the translation, for a bilingual copy).
-std::string
-rebuild_timed_text(const CacheFile& file, const TimedTextStyle& style,
-                   const std::function<std::string(const CacheItem& item, const CacheFile& file)>&
-                       after_item = {});
-// The file rebuilt with each item's source text, each followed by `after_item`.
-std::string rebuild_with_source_text(
-    const CacheFile& file, const TimedTextStyle& style,
-    const std::function<std::string(const CacheItem& item, const CacheFile& file)>& after_item);
+// Something a writer adds after each item's text (a second line with the translation, for a
+// bilingual copy).
+using AfterItem =
+    std::function<void(std::string& out, const CacheItem& item, std::string_view line_ending)>;
 
-// The lines of a text, each trimmed, without the empty ones.
-std::vector<std::string_view> non_empty_trimmed_lines(std::string_view text);
-// Those lines joined with a separator.
-std::string join_non_empty_lines(std::string_view text, std::string_view separator);
+// The file rebuilt with each item's final text: identical to the source when nothing is
+// translated.
+std::string rebuild_timed_text(const CacheFile& file, const TimedTextStyle& style);
+// The file rebuilt with each item's source text, each followed by `after_item`.
+std::string rebuild_with_source_text(const CacheFile& file, const TimedTextStyle& style,
+                                     const AfterItem& after_item);
+
+// Appends a string extra of the item (nothing when it has none).
+void append_extra_text(std::string& out, const CacheItem& item, const char* key);
+
+// Appends the lines of a text, each trimmed, without the empty ones, joined with a separator.
+void append_non_empty_lines(std::string& out, std::string_view text, std::string_view separator);
 
 } // namespace lirane

@@ -72,19 +72,18 @@ bool looks_like_timing(std::string_view line) {
 class VttParser {
 public:
     VttParser(std::string_view text, const std::filesystem::path& path)
-        : text_(text), path_(path), lines_(split_source_lines(text)),
-          line_ending_(usual_line_ending(lines_)), file_(std::make_shared<CacheFile>()),
-          recorder_(text, *file_) {
+        : text_(text), path_(path), lines_(text), line_ending_(usual_line_ending(text)),
+          file_(std::make_shared<CacheFile>()), recorder_(text, *file_) {
         file_->set_line_ending(line_ending_);
     }
 
     CacheFilePtr parse() {
-        std::size_t i = next_blank_line(0); // the header
-        while (i < lines_.size()) {
-            if (is_blank(lines_[i].text)) {
-                ++i;
+        skip_to_blank_line(); // the header
+        while (!lines_.at_end()) {
+            if (is_blank(lines_.current().text)) {
+                lines_.advance();
             } else {
-                i = read_block(i);
+                read_block();
             }
         }
         recorder_.finish();
@@ -92,73 +91,75 @@ public:
     }
 
 private:
-    std::size_t next_blank_line(std::size_t i) const {
-        while (i < lines_.size() && !is_blank(lines_[i].text)) {
-            ++i;
+    void skip_to_blank_line() {
+        while (!lines_.at_end() && !is_blank(lines_.current().text)) {
+            lines_.advance();
         }
-        return i;
     }
 
-    std::string_view line(std::size_t i) const { return trim(lines_[i].text); }
+    std::string_view line() const { return trim(lines_.current().text); }
 
-    // Reads the block starting at line i; returns the line after it.
-    std::size_t read_block(std::size_t i) {
-        const std::string_view first = line(i);
-        if (is_non_cue_block(first)) {
-            return next_blank_line(i);
+    void read_block() {
+        if (is_non_cue_block(line())) {
+            skip_to_blank_line();
+            return;
         }
-        std::size_t timing = i;
-        if (!has_arrow(first) && i + 1 < lines_.size() && has_arrow(line(i + 1))) {
-            timing = i + 1; // after the cue identifier
+        if (!has_arrow(line()) && lines_.next() != nullptr &&
+            has_arrow(trim(lines_.next()->text))) {
+            lines_.advance(); // past the cue identifier
         }
-        if (!VttReader::is_timing_line(line(timing))) {
-            warn_at_line(path_, lines_[timing].number,
-                         std::string(looks_like_timing(line(timing))
-                                         ? "broken timing line"
-                                         : "block without a timing line") +
+        if (!VttReader::is_timing_line(line())) {
+            warn_at_line(path_, lines_.current().number,
+                         std::string(looks_like_timing(line()) ? "broken timing line"
+                                                               : "block without a timing line") +
                              "; kept as it is and not translated");
-            return next_blank_line(i);
+            skip_to_blank_line();
+            return;
         }
-        return read_cue(timing);
+        read_cues();
     }
 
-    // Reads the cue at its timing line, and the cues that follow it without an empty line;
-    // returns the line after them.
-    std::size_t read_cue(std::size_t timing) {
+    // Reads the cue at its timing line, and the cues that follow it without an empty line.
+    void read_cues() {
         for (;;) {
-            std::size_t i = timing + 1;
-            const std::size_t first_text = i;
-            while (i < lines_.size() && !is_blank(lines_[i].text) &&
-                   !VttReader::is_timing_line(line(i))) {
-                ++i;
+            const std::string_view timing = line();
+            lines_.advance();
+            text_lines_.clear();
+            while (!lines_.at_end() && !is_blank(lines_.current().text) &&
+                   !VttReader::is_timing_line(line())) {
+                text_lines_.push_back(lines_.current());
+                lines_.advance();
             }
-            if (i > first_text) {
-                add_item(line(timing), first_text, i);
+            if (!text_lines_.empty()) {
+                add_item(timing);
             }
-            if (i >= lines_.size() || is_blank(lines_[i].text)) {
-                return i;
+            if (lines_.at_end() || is_blank(lines_.current().text)) {
+                return;
             }
-            warn_at_line(path_, lines_[i].number,
+            warn_at_line(path_, lines_.current().number,
                          "the cue before this line is not closed by an empty line; a new cue "
                          "starts here");
-            timing = i;
         }
     }
 
-    void add_item(std::string_view timing, std::size_t first, std::size_t end) {
+    void add_item(std::string_view timing) {
         std::string source;
         std::string own_text;
-        for (std::size_t k = first; k < end; ++k) {
-            source += k == first ? "" : "\n";
-            own_text += k == first ? "" : line_ending_;
-            source += line(k);
-            own_text += line(k);
+        for (const auto& text_line : text_lines_) {
+            const std::string_view trimmed = trim(text_line.text);
+            if (&text_line != &text_lines_.front()) {
+                source += '\n';
+                own_text += line_ending_;
+            }
+            source += trimmed;
+            own_text += trimmed;
         }
         auto item = std::make_shared<CacheItem>(0, std::move(source));
         item->set_extra("subtitle_time", std::string(timing));
-        const TextSpan span = {
-            trimmed_span(text_, lines_[first].offset, lines_[first].end()).begin,
-            trimmed_span(text_, lines_[end - 1].offset, lines_[end - 1].end()).end};
+        const SourceLine& first = text_lines_.front();
+        const SourceLine& last = text_lines_.back();
+        const TextSpan span = {trimmed_span(text_, first.offset, first.end()).begin,
+                               trimmed_span(text_, last.offset, last.end()).end};
         std::string own_layout = line_ending_ + line_ending_;
         own_layout.append(timing).append(line_ending_);
         recorder_.add(std::move(item), span, own_layout, own_text);
@@ -166,10 +167,11 @@ private:
 
     std::string_view text_;
     const std::filesystem::path& path_;
-    std::vector<SourceLine> lines_;
+    SourceLineReader lines_;
     std::string line_ending_;
     CacheFilePtr file_;
     LayoutRecorder recorder_;
+    std::vector<SourceLine> text_lines_; // of the cue being read
 };
 
 } // namespace

@@ -7,16 +7,15 @@ namespace lirane {
 
 namespace {
 
-const TimedTextStyle VTT_STYLE{[](const CacheItem& item, const CacheFile& file, bool /*first*/) {
-                                   const std::string line_ending = file.line_ending();
-                                   const Json time = item.get_extra("subtitle_time");
-                                   return line_ending + line_ending +
-                                          (time.is_string() ? time.get<std::string>() : "") +
-                                          line_ending;
-                               },
-                               [](std::string_view text, const CacheFile& file) {
-                                   return join_non_empty_lines(text, file.line_ending());
-                               }};
+const TimedTextStyle VTT_STYLE{
+    [](std::string& out, const CacheItem& item, std::string_view line_ending, bool /*first*/) {
+        out.append(line_ending).append(line_ending);
+        append_extra_text(out, item, "subtitle_time");
+        out += line_ending;
+    },
+    [](std::string& out, std::string_view text, std::string_view line_ending) {
+        append_non_empty_lines(out, text, line_ending);
+    }};
 
 } // namespace
 
