@@ -46,6 +46,7 @@ def main():
 
         python_parse_ms = best_of(3, python_parse)
         python_compose_ms = best_of(3, python_compose)
+        python_compose_only_ms = best_of(3, lambda: srt.compose(subtitles))
 
     cues = len(subtitles)
     python_parse_rate = cues / python_parse_ms
@@ -61,12 +62,16 @@ def main():
               f"{extra / 2**20:.1f} MiB above the start ({extra / ours['file_bytes']:.2f}x); "
               f"the items alone {ours['heap_of_items'] / 2**20:.1f} MiB "
               f"({ours['heap_of_items'] / ours['file_bytes']:.2f}x; item record {ours['item_object_bytes']} bytes)")
-    print(f"python3-srt: {cues} cues; parse {python_parse_ms:.1f} ms, compose+write {python_compose_ms:.1f} ms")
+    print(f"python3-srt: {cues} cues; parse {python_parse_ms:.1f} ms, compose+write {python_compose_ms:.1f} ms "
+          f"(compose alone {python_compose_only_ms:.1f} ms)")
     for name, ours in (("SRT", ours_srt), ("ASS", ours_ass)):
         print(f"ratio {name} rate / python3-srt rate (target >= 10): "
               f"read/parse {ours['items'] / ours['read_ms'] / python_parse_rate:.1f}, "
               f"translated/compose {ours['items'] / ours['translated_ms'] / python_compose_rate:.1f}, "
-              f"bilingual/compose {ours['items'] / ours['bilingual_ms'] / python_compose_rate:.1f}")
+              f"bilingual/compose {ours['items'] / ours['bilingual_ms'] / python_compose_rate:.1f}; "
+              f"building the translated text/compose alone "
+              f"{python_compose_only_ms / ours['translated_text_ms']:.1f} "
+              f"(our writes are flushed to disk before the rename, Python's are not)")
 
 
 if __name__ == "__main__":
