@@ -31,4 +31,14 @@ void write_text_output(const std::filesystem::path& path, std::string_view text,
     write_file_atomically(path, encode_text(with_platform_line_separators(text), encoding));
 }
 
+void write_text_output_verbatim(const std::filesystem::path& path, std::string_view text,
+                                const std::string& encoding) {
+    // UTF-8 goes out as it is: a large output is not copied once more.
+    if (is_utf8_name(encoding)) {
+        write_file_atomically(path, text);
+        return;
+    }
+    write_file_atomically(path, encode_text(text, encoding));
+}
+
 } // namespace lirane

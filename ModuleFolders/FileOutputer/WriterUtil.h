@@ -14,4 +14,9 @@ namespace lirane {
 void write_text_output(const std::filesystem::path& path, std::string_view text,
                        const std::string& encoding);
 
+// Writes a text output whose line breaks are already the ones wanted (a format that gives
+// its source's line breaks back exactly); otherwise as write_text_output.
+void write_text_output_verbatim(const std::filesystem::path& path, std::string_view text,
+                                const std::string& encoding);
+
 } // namespace lirane

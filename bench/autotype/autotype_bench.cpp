@@ -55,6 +55,28 @@ std::string json_of(int seed, Json document,
 const std::map<std::string, std::function<std::string(int)>>& samples() {
     static const std::map<std::string, std::function<std::string(int)>> table = {
         {"Txt", prose_lines},
+        {"Srt",
+         [](int seed) {
+             return "1\n00:00:01,000 --> 00:00:02,500\nLine " + std::to_string(seed) +
+                    "\n\n2\n00:00:03,000 --> 00:00:04,000\n<i>Second line</i>\n";
+         }},
+        {"Vtt",
+         [](int seed) {
+             return "WEBVTT\n\n00:01.000 --> 00:02.500 align:start\nLine " + std::to_string(seed) +
+                    "\n";
+         }},
+        {"Lrc",
+         [](int seed) {
+             return "[ti:Song " + std::to_string(seed) +
+                    "]\n[00:12.00]First line\n[00:15.30]Second\n";
+         }},
+        {"Ass",
+         [](int seed) {
+             return "[Script Info]\nScriptType: v4.00+\n\n[Events]\nFormat: Layer, Start, End, "
+                    "Style, Name, MarginL, MarginR, MarginV, Effect, Text\nDialogue: "
+                    "0,0:00:01.00,0:00:02.00,Default,,0,0,0,,{\\an8}Line " +
+                    std::to_string(seed) + "\n";
+         }},
         {"Md",
          [](int seed) {
              return "# Chapter " + std::to_string(seed) + "\n\n" + prose_lines(seed) +

@@ -1,0 +1,12 @@
+#include "ModuleFolders/Formats/Ass/AssFormat.h"
+
+#include "ModuleFolders/Formats/Ass/AssReader.h"
+#include "ModuleFolders/Formats/Ass/AssWriter.h"
+
+namespace lirane::formats {
+
+FileFormat ass() {
+    return file_format<AssReader, AssWriter>({});
+}
+
+} // namespace lirane::formats

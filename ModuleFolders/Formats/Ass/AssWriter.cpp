@@ -1,0 +1,63 @@
+#include "ModuleFolders/Formats/Ass/AssWriter.h"
+
+#include "Base/StringUtil.h"
+#include "ModuleFolders/FileOutputer/WriterUtil.h"
+#include "ModuleFolders/Formats/Ass/AssReader.h"
+#include "ModuleFolders/Formats/Srt/TimedTextLayout.h"
+
+namespace lirane {
+
+namespace {
+
+// A Dialogue line's text up to the translated text: its fields and leading blocks.
+void append_dialogue_start(std::string& out, const CacheItem& item) {
+    append_extra_text(out, item, "dialogue_prefix");
+    out += ',';
+    append_extra_text(out, item, "leading_tags");
+}
+
+const TimedTextStyle ASS_STYLE{
+    [](std::string& out, const CacheItem& item, std::string_view line_ending, bool first) {
+        if (!first) {
+            out += line_ending;
+        }
+        append_dialogue_start(out, item);
+    },
+    [](std::string& out, std::string_view text, std::string_view /*line_ending*/) {
+        out += AssReader::field_of(text);
+    }};
+
+} // namespace
+
+AssWriter::AssWriter(const WriterInitParams& params)
+    : BaseTranslationWriter(params.output_config) {}
+
+std::string AssWriter::translated_text(const CacheFile& file) {
+    return rebuild_timed_text(file, ASS_STYLE);
+}
+
+std::string AssWriter::bilingual_text(const CacheFile& file) {
+    return rebuild_with_source_text(
+        file, ASS_STYLE, [](std::string& out, const CacheItem& item, std::string_view line_ending) {
+            const std::string final_text = item.final_text();
+            if (!is_blank(final_text)) {
+                out += line_ending;
+                append_dialogue_start(out, item);
+                out += AssReader::field_of(final_text);
+            }
+        });
+}
+
+void AssWriter::on_write_translated(const std::filesystem::path& output_path, const CacheFile& file,
+                                    const PreWriteMetadata& metadata,
+                                    const std::filesystem::path& /*source_path*/) {
+    write_text_output_verbatim(output_path, translated_text(file), metadata.encoding);
+}
+
+void AssWriter::on_write_bilingual(const std::filesystem::path& output_path, const CacheFile& file,
+                                   const PreWriteMetadata& metadata,
+                                   const std::filesystem::path& /*source_path*/) {
+    write_text_output_verbatim(output_path, bilingual_text(file), metadata.encoding);
+}
+
+} // namespace lirane

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ModuleFolders/Cache/CacheTypes.h"
+#include "ModuleFolders/FileOutputer/BaseBilingualWriter.h"
+#include "ModuleFolders/FileOutputer/BaseTranslatedWriter.h"
+
+namespace lirane {
+
+// Advanced SubStation Alpha: the translated copy is the source script with the text of each
+// Dialogue line replaced, its leading override blocks kept in front. The bilingual copy (off
+// unless a bilingual folder is configured) follows each source Dialogue line with a second
+// one holding the translation, with the same timing, style and leading blocks.
+class AssWriter : public BaseTranslatedWriter, public BaseBilingualWriter {
+public:
+    static constexpr const char* PROJECT_TYPE = ProjectType::ASS;
+
+    explicit AssWriter(const WriterInitParams& params);
+
+    std::string get_project_type() const override { return PROJECT_TYPE; }
+    void on_write_translated(const std::filesystem::path& output_path, const CacheFile& file,
+                             const PreWriteMetadata& metadata,
+                             const std::filesystem::path& source_path) override;
+    void on_write_bilingual(const std::filesystem::path& output_path, const CacheFile& file,
+                            const PreWriteMetadata& metadata,
+                            const std::filesystem::path& source_path) override;
+
+    static std::string translated_text(const CacheFile& file);
+    static std::string bilingual_text(const CacheFile& file);
+};
+
+} // namespace lirane

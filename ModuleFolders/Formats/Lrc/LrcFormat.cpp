@@ -1,0 +1,12 @@
+#include "ModuleFolders/Formats/Lrc/LrcFormat.h"
+
+#include "ModuleFolders/Formats/Lrc/LrcReader.h"
+#include "ModuleFolders/Formats/Lrc/LrcWriter.h"
+
+namespace lirane::formats {
+
+FileFormat lrc() {
+    return file_format<LrcReader, LrcWriter>({});
+}
+
+} // namespace lirane::formats

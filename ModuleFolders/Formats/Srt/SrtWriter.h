@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ModuleFolders/Cache/CacheTypes.h"
+#include "ModuleFolders/FileOutputer/BaseBilingualWriter.h"
+#include "ModuleFolders/FileOutputer/BaseTranslatedWriter.h"
+
+namespace lirane {
+
+// SubRip: the translated copy is the source file with each cue's text replaced (multi-line
+// translations keep their lines, empty lines dropped so that no cue is cut in two). The
+// bilingual copy gives each cue twice with the same timing, the source first, renumbered
+// from 1.
+class SrtWriter : public BaseTranslatedWriter, public BaseBilingualWriter {
+public:
+    static constexpr const char* PROJECT_TYPE = ProjectType::SRT;
+
+    explicit SrtWriter(const WriterInitParams& params);
+
+    std::string get_project_type() const override { return PROJECT_TYPE; }
+    void on_write_translated(const std::filesystem::path& output_path, const CacheFile& file,
+                             const PreWriteMetadata& metadata,
+                             const std::filesystem::path& source_path) override;
+    void on_write_bilingual(const std::filesystem::path& output_path, const CacheFile& file,
+                            const PreWriteMetadata& metadata,
+                            const std::filesystem::path& source_path) override;
+
+    // The translated file's text.
+    static std::string translated_text(const CacheFile& file);
+    // The bilingual file's text.
+    static std::string bilingual_text(const CacheFile& file);
+};
+
+} // namespace lirane

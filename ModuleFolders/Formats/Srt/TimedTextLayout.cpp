@@ -1,0 +1,186 @@
+#include "ModuleFolders/Formats/Srt/TimedTextLayout.h"
+
+#include "Base/Base.h"
+#include "Base/StringUtil.h"
+#include "Base/TextCodec.h"
+#include "Base/TextFile.h"
+
+#include <fmt/format.h>
+
+namespace lirane {
+
+namespace {
+
+constexpr const char* LAYOUT = "layout";
+constexpr const char* LAYOUT_TAIL = "layout_tail";
+constexpr const char* RAW_TEXT = "raw_text";
+
+// The number of the first line that does not decode on its own, or 0 when every line does
+// (an encoding whose line breaks are not single bytes, such as UTF-16).
+std::size_t first_undecodable_line(std::string_view bytes, const std::string& encoding) {
+    std::size_t number = 1;
+    for (std::size_t start = 0; start < bytes.size(); ++number) {
+        const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
+        try {
+            decode_text(bytes.substr(start, end - start), encoding, {});
+        } catch (const TextCodecError&) {
+            return number;
+        }
+        start = end + 1;
+    }
+    return 0;
+}
+
+std::string text_of(const Json& value) {
+    return value.is_string() ? value.get<std::string>() : std::string();
+}
+
+} // namespace
+
+SourceLineReader::SourceLineReader(std::string_view text) : text_(text) {
+    current_ = line_at(0, 1);
+    if (current_) {
+        next_ = line_at(current_->end() + current_->ending.size(), 2);
+    }
+}
+
+std::optional<SourceLine> SourceLineReader::line_at(std::size_t offset, std::size_t number) const {
+    if (offset >= text_.size()) {
+        return std::nullopt;
+    }
+    const std::size_t end = std::min(text_.find_first_of("\r\n", offset), text_.size());
+    const std::size_t break_length =
+        end == text_.size() ? 0 : (text_.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    return SourceLine{text_.substr(offset, end - offset), text_.substr(end, break_length), number,
+                      offset};
+}
+
+void SourceLineReader::advance() {
+    current_ = next_;
+    if (current_) {
+        next_ = line_at(current_->end() + current_->ending.size(), current_->number + 1);
+    }
+}
+
+std::string usual_line_ending(std::string_view text) {
+    const std::size_t at = text.find_first_of("\r\n");
+    if (at == std::string_view::npos) {
+        return "\n";
+    }
+    return text.compare(at, 2, "\r\n") == 0 ? "\r\n" : std::string(1, text[at]);
+}
+
+std::string read_timed_text(const std::filesystem::path& path, const PreReadMetadata& metadata) {
+    const std::string bytes = read_text_file(path);
+    try {
+        return decode_text(bytes, metadata.encoding, path.string());
+    } catch (const TextCodecError& error) {
+        const std::size_t line = first_undecodable_line(bytes, metadata.encoding);
+        if (line == 0) {
+            throw;
+        }
+        throw TextCodecError(fmt::format("{}, line {}: the text is not valid {} ({})",
+                                         path.string(), line, metadata.encoding, error.what()));
+    }
+}
+
+void warn_at_line(const std::filesystem::path& path, std::size_t line_number,
+                  std::string_view what) {
+    Base::warning(fmt::format("{}, line {}: {}", path.string(), line_number, what));
+}
+
+TextSpan trimmed_span(std::string_view whole, std::size_t begin, std::size_t end) {
+    const std::string_view trimmed = trim(whole.substr(begin, end - begin));
+    if (trimmed.empty()) {
+        return {begin, begin};
+    }
+    const auto start = static_cast<std::size_t>(trimmed.data() - whole.data());
+    return {start, start + trimmed.size()};
+}
+
+LayoutRecorder::LayoutRecorder(std::string_view text, CacheFile& file) : text_(text), file_(file) {}
+
+void LayoutRecorder::add(CacheItemPtr item, TextSpan span, std::string_view own_layout,
+                         std::string_view own_text) {
+    const std::string_view layout = text_.substr(position_, span.begin - position_);
+    if (layout != own_layout) {
+        item->set_extra(LAYOUT, std::string(layout));
+    }
+    const std::string_view raw = text_.substr(span.begin, span.end - span.begin);
+    if (raw != own_text) {
+        item->set_extra(RAW_TEXT, std::string(raw));
+    }
+    position_ = span.end;
+    file_.add_item(std::move(item));
+}
+
+void LayoutRecorder::finish() {
+    file_.set_extra(LAYOUT_TAIL, std::string(text_.substr(position_)));
+}
+
+namespace {
+
+std::string rebuild(const CacheFile& file, const TimedTextStyle& style, bool source_text,
+                    const AfterItem& after_item) {
+    const auto items = file.items();
+    const std::string line_ending = file.line_ending();
+    std::string out;
+    // About the output's size: one allocation instead of a dozen doublings.
+    out.reserve(items.size() * (after_item ? 192 : 96));
+    bool first = true;
+    for (const auto& item : items) {
+        const Json layout = item->get_extra(LAYOUT);
+        if (layout.is_string()) {
+            out += layout.get_ref<const std::string&>();
+        } else {
+            style.layout(out, *item, line_ending, first);
+        }
+        first = false;
+        const std::string source = item->source_text();
+        const std::string text = source_text ? source : item->final_text();
+        const Json raw = item->get_extra(RAW_TEXT);
+        if (raw.is_string() && text == source) {
+            out += raw.get_ref<const std::string&>();
+        } else {
+            style.text(out, text, line_ending);
+        }
+        if (after_item) {
+            after_item(out, *item, line_ending);
+        }
+    }
+    out += text_of(file.get_extra(LAYOUT_TAIL));
+    return out;
+}
+
+} // namespace
+
+std::string rebuild_timed_text(const CacheFile& file, const TimedTextStyle& style) {
+    return rebuild(file, style, false, {});
+}
+
+std::string rebuild_with_source_text(const CacheFile& file, const TimedTextStyle& style,
+                                     const AfterItem& after_item) {
+    return rebuild(file, style, true, after_item);
+}
+
+void append_extra_text(std::string& out, const CacheItem& item, const char* key) {
+    const Json value = item.get_extra(key);
+    if (value.is_string()) {
+        out += value.get_ref<const std::string&>();
+    }
+}
+
+void append_non_empty_lines(std::string& out, std::string_view text, std::string_view separator) {
+    bool first = true;
+    for (SourceLineReader lines(text); !lines.at_end(); lines.advance()) {
+        if (const auto trimmed = trim(lines.current().text); !trimmed.empty()) {
+            if (!first) {
+                out += separator;
+            }
+            out += trimmed;
+            first = false;
+        }
+    }
+}
+
+} // namespace lirane
