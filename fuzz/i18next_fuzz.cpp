@@ -3,4 +3,4 @@
 
 #include "ReaderFuzz.h"
 
-LIRANE_FUZZ_READER(lirane::I18nextReader, lirane::I18nextWriter)
+LIRANE_FUZZ_READER(lirane::I18nextReader, lirane::I18nextWriter, lirane::fuzz::is_json)

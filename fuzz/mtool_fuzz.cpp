@@ -3,4 +3,4 @@
 
 #include "ReaderFuzz.h"
 
-LIRANE_FUZZ_READER(lirane::MToolReader, lirane::MToolWriter)
+LIRANE_FUZZ_READER(lirane::MToolReader, lirane::MToolWriter, lirane::fuzz::is_json)

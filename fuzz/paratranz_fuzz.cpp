@@ -3,4 +3,4 @@
 
 #include "ReaderFuzz.h"
 
-LIRANE_FUZZ_READER(lirane::ParatranzReader, lirane::ParatranzWriter)
+LIRANE_FUZZ_READER(lirane::ParatranzReader, lirane::ParatranzWriter, lirane::fuzz::is_json)

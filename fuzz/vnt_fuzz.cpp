@@ -3,4 +3,4 @@
 
 #include "ReaderFuzz.h"
 
-LIRANE_FUZZ_READER(lirane::VntReader, lirane::VntWriter)
+LIRANE_FUZZ_READER(lirane::VntReader, lirane::VntWriter, lirane::fuzz::is_json)
