@@ -10,6 +10,8 @@ CardHeading::CardHeading(const QString& title, const QString& description, int s
     : QWidget(parent), title_(new QLabel(this)), description_(new QLabel(this)) {
     title_->setObjectName("cardTitle");
     description_->setObjectName("cardDescription");
+    // Long hints wrap instead of widening the card past the window.
+    description_->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing);

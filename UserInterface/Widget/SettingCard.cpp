@@ -11,8 +11,9 @@ SettingCard::SettingCard(const QString& title, const QString& description, QWidg
       row_(new QHBoxLayout(this)) {
     row_->setContentsMargins(16, 16, 16, 16);
     row_->setSpacing(8);
-    row_->addWidget(heading_);
-    row_->addStretch(1);
+    // The heading takes the free width, so a long description wraps and the control stays
+    // at the right edge.
+    row_->addWidget(heading_, 1);
 }
 
 void SettingCard::set_title(const QString& title) {
