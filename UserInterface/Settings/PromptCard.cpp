@@ -26,9 +26,12 @@ PromptCard::PromptCard(Json record, QWidget* parent)
     layout->addWidget(name);
 
     const QString content = qs(record_.value("content", ""));
-    auto* preview = new QLabel(content.left(PREVIEW_LENGTH) + "...", this);
+    // Line breaks folded into blanks, so the preview shows text rather than empty lines; a
+    // preview taller than the card is cut at the card's edge instead of pushing the buttons out.
+    auto* preview = new QLabel(content.left(PREVIEW_LENGTH).simplified() + "...", this);
     preview->setObjectName("cardDescription");
     preview->setWordWrap(true);
+    preview->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     preview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(preview, 1);
 

@@ -10,8 +10,6 @@ CardHeading::CardHeading(const QString& title, const QString& description, int s
     : QWidget(parent), title_(new QLabel(this)), description_(new QLabel(this)) {
     title_->setObjectName("cardTitle");
     description_->setObjectName("cardDescription");
-    // Long hints wrap instead of widening the card past the window.
-    description_->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing);
@@ -23,6 +21,10 @@ CardHeading::CardHeading(const QString& title, const QString& description, int s
 
 void CardHeading::set_title(const QString& title) {
     title_->setText(title);
+}
+
+void CardHeading::set_wrapping(bool wrap) {
+    description_->setWordWrap(wrap);
 }
 
 void CardHeading::set_description(const QString& description) {

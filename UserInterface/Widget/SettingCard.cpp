@@ -11,8 +11,9 @@ SettingCard::SettingCard(const QString& title, const QString& description, QWidg
       row_(new QHBoxLayout(this)) {
     row_->setContentsMargins(16, 16, 16, 16);
     row_->setSpacing(8);
-    // The heading takes the free width, so a long description wraps and the control stays
-    // at the right edge.
+    // The heading takes the free width, so a long description wraps instead of widening the
+    // card past the window, and the control stays at the right edge.
+    heading_->set_wrapping(true);
     row_->addWidget(heading_, 1);
 }
 

@@ -22,6 +22,7 @@
 #include "UserInterface/Widget/ComboBoxCard.h"
 #include "UserInterface/Widget/LineEditCard.h"
 #include "UserInterface/Widget/PushButtonCard.h"
+#include "UserInterface/Widget/SettingCard.h"
 #include "UserInterface/Widget/SpinCard.h"
 #include "UserInterface/Widget/SwitchButton.h"
 #include "UserInterface/Widget/SwitchButtonCard.h"
@@ -397,4 +398,21 @@ TEST_F(SettingsPagesTest, AChangeDuringATaskIsStoredAndThePageSaysItCountsFromTh
     EXPECT_TRUE(note()->isVisible());
     EXPECT_EQ(stored()["round_limit"], 4);
     Base::work_status = Status::IDLE;
+}
+
+// Long descriptions wrap: in a narrow window no card is wider than the page.
+TEST_F(SettingsPagesTest, InANarrowWindowEveryCardFitsThePageWidth) {
+    for (const auto& name : PAGES) {
+        SCOPED_TRACE(name);
+        auto page = build(name);
+        page->resize(560, 700);
+        page->show();
+        QCoreApplication::processEvents();
+        for (auto* card : page->findChildren<SettingCard*>()) {
+            if (card->isHidden())
+                continue;
+            const QRect shown(card->mapTo(page.get(), QPoint(0, 0)), card->size());
+            EXPECT_LE(shown.right(), page->width()) << ss(card->title());
+        }
+    }
 }
