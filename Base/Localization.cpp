@@ -10,6 +10,16 @@
 
 namespace lirane {
 
+namespace {
+
+// An entry maps languages to texts; a group maps texts to entries.
+bool is_entry(const Json& member) {
+    return !member.empty() &&
+           std::all_of(member.begin(), member.end(), [](const Json& v) { return v.is_string(); });
+}
+
+} // namespace
+
 Localization& Localization::instance() {
     static Localization localization;
     return localization;
@@ -34,14 +44,19 @@ void Localization::load_translations(const std::filesystem::path& folder) {
             if (!content.is_object()) {
                 throw std::runtime_error("the top level is not an object");
             }
-            // Entries are grouped (by page, usually); the groups themselves carry no meaning.
-            // A file counts only when all of it is readable.
+            // A file holds entries (a text with its translations by language) at the top
+            // level, or groups of them (by page, usually); the groups carry no meaning. A file
+            // counts only when all of it is readable.
             std::map<std::string, Json, std::less<>> entries_of_file;
-            for (const auto& [group, entries] : content.items()) {
-                if (!entries.is_object()) {
-                    throw std::runtime_error("group \"" + group + "\" is not an object");
+            for (const auto& [name, member] : content.items()) {
+                if (!member.is_object()) {
+                    throw std::runtime_error("\"" + name + "\" is neither an entry nor a group");
                 }
-                for (const auto& [text, languages] : entries.items()) {
+                if (is_entry(member)) {
+                    entries_of_file[name] = member;
+                    continue;
+                }
+                for (const auto& [text, languages] : member.items()) {
                     entries_of_file[text] = languages;
                 }
             }

@@ -11,8 +11,15 @@
 #include "Base/Localization.h"
 #include "UserInterface/EditView/EditViewPage.h"
 #include "UserInterface/Platform/PlatformPage.h"
+#include "UserInterface/Settings/AppSettingsPage.h"
+#include "UserInterface/Settings/OutputSettingsPage.h"
+#include "UserInterface/Settings/PolishingBasicSettingsPage.h"
+#include "UserInterface/Settings/PolishingStylePromptPage.h"
+#include "UserInterface/Settings/PolishingSystemPromptPage.h"
+#include "UserInterface/Settings/TaskSettingsPage.h"
 #include "UserInterface/Widget/FluentIcon.h"
 #include "UserInterface/Widget/InfoBar.h"
+#include "UserInterface/Widget/LazyPage.h"
 #include "UserInterface/Widget/MessageBox.h"
 #include "UserInterface/Widget/Theme.h"
 
@@ -28,7 +35,9 @@ AppFluentWindow::AppFluentWindow(std::string version, PluginManager& plugin_mana
                                  ProjectSession& session, QWidget* parent)
     : FluentWindow(parent), version_(std::move(version)), plugin_manager_(plugin_manager),
       session_(session) {
-    const Json config = save_config(load_config_from_default());
+    // Every page fills its own defaults when it is built; filling all of them here first
+    // makes that one write of the settings file at a first start instead of one per page.
+    const Json config = save_config(fill_config(load_config_from_default(), config_defaults()));
     load_interface_language(config);
 
     theme_manager().set_theme_color(THEME_COLOR);
@@ -42,6 +51,8 @@ AppFluentWindow::AppFluentWindow(std::string version, PluginManager& plugin_mana
         QTimer::singleShot(UPDATE_CHECK_DELAY_MS, this, [this] { check_for_updates(); });
     }
 
+    AppSettingsPage::apply_proxy(setting_value(config, config_key::PROXY_ENABLE),
+                                 setting_value(config, config_key::PROXY_URL));
     add_navigation();
     switch_to(edit_view_page_);
 }
@@ -73,17 +84,49 @@ void AppFluentWindow::place_on_desktop() {
          desktop.top() + desktop.height() / 2 - height / 2);
 }
 
+// Settings pages are built when first opened: the start-up shows the window sooner, and the
+// settings file already holds every default (see the constructor).
+template <class Page>
+void AppFluentWindow::add_lazy_page(const char* route_key, FluentIcon icon, const QString& text,
+                                    NavigationPosition position, QWidget* parent_page) {
+    add_sub_interface(new LazyPage(
+                          route_key, [] { return new Page(); }, this),
+                      icon, text, position, parent_page);
+}
+
 // Entries top to bottom; each page of the application adds its rows here in the order the
 // navigation shows them.
 void AppFluentWindow::add_navigation() {
     add_sub_interface(new PlatformPage("platform_page", this), FluentIcon::IOT, tr_ui("接口管理"));
     edit_view_page_ = new EditViewPage(session_, this);
     add_sub_interface(edit_view_page_, FluentIcon::PLAY, tr_ui("开始翻译"));
+    add_separator();
+
+    add_lazy_page<TaskSettingsPage>("task_settings_page", FluentIcon::ZOOM, tr_ui("任务设置"));
+    add_lazy_page<OutputSettingsPage>("output_settings_page", FluentIcon::ALBUM, tr_ui("输出设置"));
+    add_separator();
+
+    add_lazy_page<PolishingBasicSettingsPage>("PolishingBasicSettingsPage", FluentIcon::BRUSH,
+                                              tr_ui("润色设置"));
+    add_separator();
+
+    // A group entry: its page is empty, its children are the pages.
+    auto* polishing_prompts = new QWidget(this);
+    polishing_prompts->setObjectName("polishing_prompt_navigation");
+    add_sub_interface(polishing_prompts, FluentIcon::PALETTE, tr_ui("润色提示词"));
+    add_lazy_page<PolishingSystemPromptPage>("polishing_system_prompt_page", FluentIcon::LABEL,
+                                             tr_ui("基础提示"), NavigationPosition::TOP,
+                                             polishing_prompts);
+    add_lazy_page<PolishingStylePromptPage>("polishing_style_prompt_page", FluentIcon::PENCIL_INK,
+                                            tr_ui("润色风格"), NavigationPosition::TOP,
+                                            polishing_prompts);
 
     add_navigation_button("theme_navigation_button", FluentIcon::CONSTRACT, tr_ui("主题切换"),
                           [this] { toggle_theme(); });
     update_button_ = add_navigation_button("update_navigation_button", FluentIcon::UPDATE,
                                            tr_ui("检查更新"), [this] { show_update_dialog(); });
+    add_lazy_page<AppSettingsPage>("app_settings_page", FluentIcon::SETTING, tr_ui("应用设置"),
+                                   NavigationPosition::BOTTOM);
     add_avatar_button("avatar_navigation_widget", QPixmap("Resource/Logo/Avatar.png"), "Lirane",
                       [] { QDesktopServices::openUrl(QUrl(PROJECT_HOME_PAGE)); });
 }

@@ -38,6 +38,10 @@ private:
     void load_interface_language(const Json& config);
     void place_on_desktop();
     void add_navigation();
+    template <class Page>
+    void add_lazy_page(const char* route_key, FluentIcon icon, const QString& text,
+                       NavigationPosition position = NavigationPosition::TOP,
+                       QWidget* parent_page = nullptr);
 
     std::string version_;
     PluginManager& plugin_manager_;

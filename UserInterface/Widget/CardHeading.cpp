@@ -23,6 +23,10 @@ void CardHeading::set_title(const QString& title) {
     title_->setText(title);
 }
 
+void CardHeading::set_wrapping(bool wrap) {
+    description_->setWordWrap(wrap);
+}
+
 void CardHeading::set_description(const QString& description) {
     description_->setText(description);
     description_->setVisible(!description.isEmpty());

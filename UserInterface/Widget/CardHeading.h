@@ -17,6 +17,9 @@ public:
 
     void set_title(const QString& title);
     void set_description(const QString& description);
+    // A wrapping description grows in height instead of in width; the heading then needs the
+    // free width of its row, or it wraps early.
+    void set_wrapping(bool wrap);
     QString title() const;
     QString description() const;
 

@@ -11,8 +11,10 @@ SettingCard::SettingCard(const QString& title, const QString& description, QWidg
       row_(new QHBoxLayout(this)) {
     row_->setContentsMargins(16, 16, 16, 16);
     row_->setSpacing(8);
-    row_->addWidget(heading_);
-    row_->addStretch(1);
+    // The heading takes the free width, so a long description wraps instead of widening the
+    // card past the window, and the control stays at the right edge.
+    heading_->set_wrapping(true);
+    row_->addWidget(heading_, 1);
 }
 
 void SettingCard::set_title(const QString& title) {

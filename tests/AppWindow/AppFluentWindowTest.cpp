@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <cstdlib>
 #include <thread>
 
 #include "AppWindowFixture.h"
@@ -7,7 +8,9 @@
 #include "SessionParts.h"
 #include "UserInterface/AppWindow/AppFluentWindow.h"
 #include "UserInterface/AppWindow/InfoBarToastSink.h"
+#include "UserInterface/Settings/AppSettingsPage.h"
 #include "UserInterface/Widget/InfoBar.h"
+#include "UserInterface/Widget/LazyPage.h"
 #include "UserInterface/Widget/Theme.h"
 
 using namespace lirane;
@@ -91,4 +94,28 @@ TEST_F(AppFluentWindowTest, ToastsFromAWorkerThreadBecomeInfoBarsOnTheInterfaceT
     EXPECT_EQ(bars.front()->thread(), window->thread());
     EXPECT_TRUE(bars.front()->isVisible());
     Base::set_toast_sink(nullptr);
+}
+
+TEST_F(AppFluentWindowTest, SettingsPagesAreInTheNavigationAndBuiltWhenFirstOpened) {
+    store_settings(
+        {{config_key::PROXY_ENABLE, true}, {config_key::PROXY_URL, "http://127.0.0.1:3128"}});
+    auto window = make_window();
+    window->show();
+    const char* proxy = std::getenv("https_proxy");
+    EXPECT_STREQ(proxy, "http://127.0.0.1:3128") << "the stored proxy counts from the start";
+    ::unsetenv("http_proxy");
+    ::unsetenv("https_proxy");
+
+    for (const char* route :
+         {"task_settings_page", "output_settings_page", "PolishingBasicSettingsPage",
+          "polishing_prompt_navigation", "polishing_system_prompt_page",
+          "polishing_style_prompt_page", "app_settings_page"})
+        EXPECT_NE(window->navigation_entry(route), nullptr) << route;
+
+    auto* page = window->findChild<LazyPage*>("app_settings_page");
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->is_built());
+    window->switch_to(page);
+    EXPECT_TRUE(page->is_built());
+    EXPECT_NE(page->findChild<AppSettingsPage*>(), nullptr);
 }

@@ -35,6 +35,21 @@ TEST(Localization, LaterFileWinsWholeEntryAndMissingTextsStayUnchanged) {
     EXPECT_EQ(localization.tra("停止"), "停止") << "an empty text shows the source text";
 }
 
+TEST(Localization, EntriesMayStandAtTheTopLevelBesideGroups) {
+    test::TempDir dir;
+    write(dir / "window.json", R"({"开始": {"English": "Start", "繁中": "開始"},
+                                   "page": {"停止": {"English": "Stop"}}})");
+
+    Localization localization;
+    localization.load_translations(dir.path());
+    localization.set_language("English");
+    EXPECT_EQ(localization.tra("开始"), "Start");
+    EXPECT_EQ(localization.tra("停止"), "Stop");
+    EXPECT_EQ(localization.tra("English"), "English") << "a language is no text of its own";
+    localization.set_language("繁中");
+    EXPECT_EQ(localization.tra("开始"), "開始");
+}
+
 TEST(Localization, BrokenFileIsReportedAndSkipped) {
     test::TempDir dir;
     write(dir / "a_broken.json", "{ not json");
