@@ -53,6 +53,24 @@ bool json_content_is(const std::filesystem::path& path,
     }
 }
 
+bool is_list_of_objects_with(const JsonDocument& document, std::string_view member) {
+    if (document.root().kind != JsonNode::Kind::Array) {
+        return false;
+    }
+    bool all = true;
+    document.for_each_child(document.root(), [&](const JsonNode& entry) {
+        if (!all || entry.kind != JsonNode::Kind::Object) {
+            all = false;
+            return;
+        }
+        bool found = false;
+        document.for_each_child(
+            entry, [&](const JsonNode& field) { found = found || document.key(field) == member; });
+        all = found;
+    });
+    return all;
+}
+
 std::shared_ptr<const JsonDocument> json_document_or_skip(const std::filesystem::path& path) {
     try {
         return json_document_of(path);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace lirane {
 
@@ -18,6 +19,10 @@ std::shared_ptr<const JsonDocument> json_document_of(const std::filesystem::path
 // Whether the file is JSON that the test accepts; a file that cannot be read or parsed is not.
 bool json_content_is(const std::filesystem::path& path,
                      const std::function<bool(const JsonDocument&)>& test);
+
+// Whether the document is a list whose every element is an object with that member (an empty
+// list is): the shape the list formats tell themselves apart by.
+bool is_list_of_objects_with(const JsonDocument& document, std::string_view member);
 
 // The document for a reader: null, after the warning, when the file is not valid JSON, so
 // that the read goes on with the other files.

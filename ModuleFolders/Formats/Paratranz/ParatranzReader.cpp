@@ -9,13 +9,6 @@ namespace lirane {
 
 namespace {
 
-bool has_member(const JsonDocument& document, const JsonNode& object, std::string_view name) {
-    bool found = false;
-    document.for_each_child(
-        object, [&](const JsonNode& member) { found = found || document.key(member) == name; });
-    return found;
-}
-
 Json parse_entry(const JsonDocument& document, const JsonNode& entry) {
     return Json::parse(document.raw(entry));
 }
@@ -26,14 +19,7 @@ ParatranzReader::ParatranzReader(const ReaderInitParams& params)
     : BaseSourceReader(params.input_config) {}
 
 bool ParatranzReader::is_string_list(const JsonDocument& document) {
-    if (document.root().kind != JsonNode::Kind::Array) {
-        return false;
-    }
-    bool ok = true;
-    document.for_each_child(document.root(), [&](const JsonNode& entry) {
-        ok = ok && entry.kind == JsonNode::Kind::Object && has_member(document, entry, "original");
-    });
-    return ok;
+    return is_list_of_objects_with(document, "original");
 }
 
 bool ParatranzReader::can_read_by_content(const std::filesystem::path& path) {

@@ -8,13 +8,6 @@ namespace lirane {
 
 namespace {
 
-bool has_member(const JsonDocument& document, const JsonNode& object, std::string_view name) {
-    bool found = false;
-    document.for_each_child(
-        object, [&](const JsonNode& member) { found = found || document.key(member) == name; });
-    return found;
-}
-
 std::vector<std::string> speakers_of(const Json& names) {
     std::vector<std::string> speakers;
     if (names.is_array()) {
@@ -32,14 +25,7 @@ std::vector<std::string> speakers_of(const Json& names) {
 VntReader::VntReader(const ReaderInitParams& params) : BaseSourceReader(params.input_config) {}
 
 bool VntReader::is_message_list(const JsonDocument& document) {
-    if (document.root().kind != JsonNode::Kind::Array) {
-        return false;
-    }
-    bool ok = true;
-    document.for_each_child(document.root(), [&](const JsonNode& entry) {
-        ok = ok && entry.kind == JsonNode::Kind::Object && has_member(document, entry, "message");
-    });
-    return ok;
+    return is_list_of_objects_with(document, "message");
 }
 
 bool VntReader::can_read_by_content(const std::filesystem::path& path) {
