@@ -136,27 +136,13 @@ private:
     }
 
     void add_item(std::string_view number, std::string_view time) {
-        std::string source;
-        std::string own_text;
-        for (const auto& line : text_lines_) {
-            const std::string_view trimmed = trim(line.text);
-            if (&line != &text_lines_.front()) {
-                source += '\n';
-                own_text += line_ending_;
-            }
-            source += trimmed;
-            own_text += trimmed;
-        }
-        auto item = std::make_shared<CacheItem>(0, std::move(source));
+        CueText cue = cue_text(text_, text_lines_, line_ending_);
+        auto item = std::make_shared<CacheItem>(0, std::move(cue.source));
         item->set_extra("subtitle_number", std::string(number));
         item->set_extra("subtitle_time", std::string(time));
-        const SourceLine& first = text_lines_.front();
-        const SourceLine& last = text_lines_.back();
-        const TextSpan span = {trimmed_span(text_, first.offset, first.end()).begin,
-                               trimmed_span(text_, last.offset, last.end()).end};
         std::string own_layout = file_->item_count() == 0 ? "" : line_ending_ + line_ending_;
         own_layout.append(number).append(line_ending_).append(time).append(line_ending_);
-        recorder_.add(std::move(item), span, own_layout, own_text);
+        recorder_.add(std::move(item), cue.span, own_layout, cue.own_text);
     }
 
     std::string_view text_;

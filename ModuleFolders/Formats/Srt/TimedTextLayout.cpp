@@ -98,6 +98,23 @@ TextSpan trimmed_span(std::string_view whole, std::size_t begin, std::size_t end
     return {start, start + trimmed.size()};
 }
 
+CueText cue_text(std::string_view whole, const std::vector<SourceLine>& lines,
+                 std::string_view line_ending) {
+    CueText cue;
+    for (const auto& line : lines) {
+        const std::string_view trimmed = trim(line.text);
+        if (&line != &lines.front()) {
+            cue.source += '\n';
+            cue.own_text += line_ending;
+        }
+        cue.source += trimmed;
+        cue.own_text += trimmed;
+    }
+    cue.span = {trimmed_span(whole, lines.front().offset, lines.front().end()).begin,
+                trimmed_span(whole, lines.back().offset, lines.back().end()).end};
+    return cue;
+}
+
 LayoutRecorder::LayoutRecorder(std::string_view text, CacheFile& file) : text_(text), file_(file) {}
 
 void LayoutRecorder::add(CacheItemPtr item, TextSpan span, std::string_view own_layout,

@@ -67,6 +67,16 @@ struct TextSpan {
 };
 TextSpan trimmed_span(std::string_view whole, std::size_t begin, std::size_t end);
 
+// The text of a cue's lines, each trimmed: joined by "\n" as the item's source text, joined by
+// the file's line break as the writer would write it back, and where it stands in the whole.
+struct CueText {
+    std::string source;
+    std::string own_text;
+    TextSpan span;
+};
+CueText cue_text(std::string_view whole, const std::vector<SourceLine>& lines,
+                 std::string_view line_ending);
+
 // Records the items of one file with what lies around them.
 class LayoutRecorder {
 public:
