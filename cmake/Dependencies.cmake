@@ -20,6 +20,8 @@ endif()
 pkg_check_modules(UCHARDET REQUIRED IMPORTED_TARGET uchardet)
 pkg_check_modules(FASTTEXT REQUIRED IMPORTED_TARGET fasttext)
 pkg_check_modules(GUMBO REQUIRED IMPORTED_TARGET gumbo)
+# ZIP containers: EPUB, DOCX and xlsx workbooks.
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 find_package(CURL 7.68 REQUIRED)
 find_package(OpenSSL REQUIRED)
 

@@ -1,0 +1,115 @@
+#include "ModuleFolders/Zip/ZipReader.h"
+
+#include <fmt/format.h>
+#include <zip.h>
+
+namespace lirane {
+namespace {
+
+std::string open_error_text(int code) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return text;
+}
+
+// Closes an entry on every path out of read().
+struct EntryHandle {
+    zip_file_t* file;
+    ~EntryHandle() {
+        if (file != nullptr) {
+            zip_fclose(file);
+        }
+    }
+};
+
+} // namespace
+
+ZipReader::ZipReader(const std::filesystem::path& path) : path_(path) {
+    int code = 0;
+    archive_ = zip_open(path.c_str(), ZIP_RDONLY, &code);
+    if (archive_ == nullptr) {
+        throw ZipError(fmt::format("{} cannot be opened as a ZIP archive: {}", path.string(),
+                                   open_error_text(code)));
+    }
+    const zip_int64_t count = zip_get_num_entries(archive_, 0);
+    names_.reserve(static_cast<std::size_t>(count));
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), 0);
+        names_.emplace_back(name != nullptr ? name : "");
+    }
+    // The names are in place now, so the views into them stay valid. A damaged archive may
+    // hold a name twice; the first one wins, as unzip tools do.
+    index_.reserve(names_.size());
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        index_.emplace(names_[i], i);
+    }
+}
+
+ZipReader::~ZipReader() {
+    if (archive_ != nullptr) {
+        zip_discard(archive_);
+    }
+}
+
+bool ZipReader::contains(std::string_view name) const {
+    return index_.count(name) != 0;
+}
+
+std::uint64_t ZipReader::index_of(std::string_view name) const {
+    const auto found = index_.find(name);
+    if (found == index_.end()) {
+        throw ZipError(fmt::format("{} has no entry \"{}\"", path_.string(), name));
+    }
+    return found->second;
+}
+
+std::string ZipReader::read(std::string_view name) const {
+    const std::uint64_t index = index_of(name);
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive_, index, 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0) {
+        throw ZipError(fmt::format("{}: entry \"{}\" is damaged: {}", path_.string(), name,
+                                   zip_strerror(archive_)));
+    }
+    if (stat.size > max_entry_size) {
+        throw ZipError(fmt::format("{}: entry \"{}\" is too large to read ({} bytes)",
+                                   path_.string(), name, stat.size));
+    }
+    EntryHandle entry{zip_fopen_index(archive_, index, 0)};
+    if (entry.file == nullptr) {
+        throw ZipError(fmt::format("{}: entry \"{}\" cannot be read: {}", path_.string(), name,
+                                   zip_strerror(archive_)));
+    }
+    std::string data(static_cast<std::size_t>(stat.size), '\0');
+    std::size_t filled = 0;
+    // Read to the end even past the declared size: libzip checks the checksum only once the
+    // data is exhausted, and a size that lies is damage too.
+    char probe = 0;
+    for (;;) {
+        char* into = filled < data.size() ? data.data() + filled : &probe;
+        const std::size_t room = filled < data.size() ? data.size() - filled : 1;
+        const zip_int64_t got = zip_fread(entry.file, into, room);
+        if (got < 0) {
+            throw ZipError(fmt::format("{}: entry \"{}\" is damaged: {}", path_.string(), name,
+                                       zip_file_strerror(entry.file)));
+        }
+        if (got == 0) {
+            break;
+        }
+        if (into == &probe) {
+            throw ZipError(fmt::format("{}: entry \"{}\" is damaged: it holds more than its "
+                                       "declared {} bytes",
+                                       path_.string(), name, stat.size));
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    if (filled != data.size()) {
+        throw ZipError(fmt::format("{}: entry \"{}\" is damaged: it ends after {} of {} bytes",
+                                   path_.string(), name, filled, stat.size));
+    }
+    return data;
+}
+
+} // namespace lirane
