@@ -12,11 +12,16 @@ void Extra::from_json(ExtraMap& extra, const Json& json, const std::string& wher
 }
 
 void Extra::read(JsonCursor& cursor, ExtraMap& extra) {
-    const auto raw = cursor.read_raw_value();
-    if (raw.empty() || raw.front() != '{') {
-        throw JsonCursor::Unexpected{};
-    }
-    extra.assign(raw == "{}" ? Json::object() : Json::parse(raw));
+    extra.clear();
+    cursor.for_each_member([&](std::string_view key) {
+        const auto raw = cursor.read_raw_value();
+        if (!raw.empty() && raw.front() == '"') {
+            // Texts, nearly all extras, go in without a JSON value being built for them.
+            extra.set_text(key, JsonCursor(raw).read_string());
+        } else {
+            extra.set_value(key, Json::parse(raw));
+        }
+    });
 }
 
 void LangCodeValue::read(JsonCursor& cursor, StoredLangCode& lang) {
@@ -33,7 +38,7 @@ void LangCodeValue::read(JsonCursor& cursor, StoredLangCode& lang) {
     cursor.expect(',');
     cursor.for_each_element([&] { typed.others.push_back(cursor.read_string()); });
     cursor.expect(']');
-    lang.typed = std::move(typed);
+    lang.typed = std::make_unique<LangCode>(std::move(typed));
 }
 
 Json LanguageStats::to_json(const std::vector<LanguageStat>& stats, bool) {

@@ -29,8 +29,9 @@ std::optional<LangCode> typed_lang_code(const Json& value) {
 
 StoredLangCode StoredLangCode::from_json(const Json& value) {
     StoredLangCode stored;
-    stored.typed = typed_lang_code(value);
-    if (!stored.typed && !value.is_null()) {
+    if (auto typed = typed_lang_code(value)) {
+        stored.typed = std::make_unique<LangCode>(std::move(*typed));
+    } else if (!value.is_null()) {
         stored.irregular = std::make_unique<Json>(value);
     }
     return stored;
@@ -127,8 +128,9 @@ Json CacheItem::lang_code() const {
 }
 
 void CacheItem::set_lang_code(std::optional<LangCode> lang_code) {
+    auto typed = lang_code ? std::make_unique<LangCode>(std::move(*lang_code)) : nullptr;
     auto lock = atomic_scope();
-    lang_code_.typed = std::move(lang_code);
+    lang_code_.typed = std::move(typed);
     lang_code_.irregular.reset();
 }
 
@@ -142,7 +144,7 @@ std::optional<LangCode>
 CacheItem::get_lang_code(const std::optional<std::string>& default_language) const {
     auto lock = atomic_scope();
     if (lang_code_.typed) {
-        return lang_code_.typed;
+        return *lang_code_.typed;
     }
     if (lang_code_.irregular) {
         const auto& raw = *lang_code_.irregular;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lirane {
@@ -25,8 +26,10 @@ struct LangCode {
 
 // An item's detection result as stored: a well-formed triple kept typed, or whatever other
 // value a cache file held, kept as it was so that it is written back unchanged.
+// Both parts are boxed: most items of a large project have no result yet, and an item is
+// kept for every text.
 struct StoredLangCode {
-    std::optional<LangCode> typed;
+    std::unique_ptr<LangCode> typed;
     std::unique_ptr<Json> irregular;
 
     // A triple is kept typed, null gives none, any other value is kept as it is.
@@ -56,6 +59,23 @@ public:
 
     // The polished text, else the translation, else the source text: what writers output.
     std::string final_text() const;
+
+    // Views of an item's texts, valid inside visit_texts only.
+    struct Texts {
+        std::string_view source;
+        std::string_view translated;
+        std::string_view final_text; // as final_text()
+    };
+    // Calls visit(texts) under the record's lock without copying the texts: writers build
+    // their output from every item of a file.
+    template <class Visit>
+    decltype(auto) visit_texts(Visit&& visit) const {
+        auto lock = atomic_scope();
+        const std::string& final_text = !polished_text_.empty()     ? polished_text_
+                                        : !translated_text_.empty() ? translated_text_
+                                                                    : source_text_;
+        return visit(Texts{source_text_, translated_text_, final_text});
+    }
     // Tokens of the source text in the cl100k_base encoding, memoised.
     std::size_t token_count() const;
 

@@ -34,6 +34,42 @@ TEST(CacheItem, ExtrasIgnoreNullAndRequireNamesTheMissingKey) {
     EXPECT_EQ(made->to_dict()["extra"], (Json{{"speaker", "Alice"}}));
 }
 
+// Extras are packed into one block per record; they must still behave as the ordered JSON
+// object the cache file holds: a replaced value keeps its place, nulls a file held stay.
+TEST(CacheItem, ExtrasBehaveAsAnOrderedObject) {
+    ExtraMap map;
+    map.set("time", "00:01");
+    map.set("names", Json::array({"A", "B"}));
+    map.set_text("number", "7");
+    map.set_text("empty", std::string_view());
+    map.erase("empty");
+    map.set("time", "00:02");
+    const Json expected = {{"time", "00:02"}, {"names", {"A", "B"}}, {"number", "7"}};
+    EXPECT_EQ(map.to_json(), expected);
+    std::string written;
+    map.write_json(written);
+    EXPECT_EQ(written, expected.dump());
+
+    std::string out = ">";
+    EXPECT_TRUE(map.append_text(out, "number"));
+    EXPECT_FALSE(map.append_text(out, "names")) << "not a text";
+    EXPECT_FALSE(map.append_text(out, "absent"));
+    EXPECT_EQ(out, ">7");
+
+    const ExtraMap copy = map;
+    map.erase("names");
+    EXPECT_EQ(map.to_json(), (Json{{"time", "00:02"}, {"number", "7"}}));
+    map.erase("time");
+    map.erase("number");
+    EXPECT_TRUE(map.empty());
+    EXPECT_EQ(copy.to_json(), expected);
+
+    map.assign(Json{{"kept", nullptr}, {"ratio", 1.5}, {"名", "凛"}});
+    EXPECT_EQ(map.to_json(), (Json{{"kept", nullptr}, {"ratio", 1.5}, {"名", "凛"}}));
+    EXPECT_TRUE(map.contains("kept"));
+    EXPECT_EQ(map.get("kept", 5), nullptr);
+}
+
 TEST(CacheItem, LangCodeDefaultAndIrregularValues) {
     auto made = item(1, "x");
     EXPECT_EQ(made->get_lang_code(), std::nullopt);

@@ -106,8 +106,8 @@ private:
         std::string source = AssReader::item_text_of(raw);
         std::string own_text = AssReader::field_of(source);
         auto item = std::make_shared<CacheItem>(0, std::move(source));
-        item->set_extra("dialogue_prefix", std::string(prefix));
-        item->set_extra("leading_tags", std::string(tags));
+        item->set_extra_text("dialogue_prefix", prefix);
+        item->set_extra_text("leading_tags", tags);
         std::string own_layout = file_->item_count() == 0 ? "" : line_ending_;
         own_layout.append(prefix).append(",").append(tags);
         recorder_.add(std::move(item), span, own_layout, own_text);

@@ -11,9 +11,9 @@ namespace {
 
 // A Dialogue line's text up to the translated text: its fields and leading blocks.
 void append_dialogue_start(std::string& out, const CacheItem& item) {
-    append_extra_text(out, item, "dialogue_prefix");
+    item.append_extra_text(out, "dialogue_prefix");
     out += ',';
-    append_extra_text(out, item, "leading_tags");
+    item.append_extra_text(out, "leading_tags");
 }
 
 const TimedTextStyle ASS_STYLE{

@@ -83,7 +83,7 @@ CacheFilePtr LrcReader::items_of(std::string_view text, const std::filesystem::p
         }
         const std::string_view source = text.substr(span.begin, span.end - span.begin);
         auto item = std::make_shared<CacheItem>(0, std::string(source));
-        item->set_extra("subtitle_time", std::string(*first_time));
+        item->set_extra_text("subtitle_time", *first_time);
         std::string own_layout = file->item_count() == 0 ? "" : line_ending;
         own_layout.append("[").append(*first_time).append("]");
         recorder.add(std::move(item), span, own_layout, source);

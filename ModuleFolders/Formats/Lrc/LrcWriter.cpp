@@ -13,7 +13,7 @@ const TimedTextStyle LRC_STYLE{
             out += line_ending;
         }
         out += '[';
-        append_extra_text(out, item, "subtitle_time");
+        item.append_extra_text(out, "subtitle_time");
         out += ']';
     },
     [](std::string& out, std::string_view text, std::string_view /*line_ending*/) {

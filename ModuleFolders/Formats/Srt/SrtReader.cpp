@@ -138,8 +138,8 @@ private:
     void add_item(std::string_view number, std::string_view time) {
         CueText cue = cue_text(text_, text_lines_, line_ending_);
         auto item = std::make_shared<CacheItem>(0, std::move(cue.source));
-        item->set_extra("subtitle_number", std::string(number));
-        item->set_extra("subtitle_time", std::string(time));
+        item->set_extra_text("subtitle_number", number);
+        item->set_extra_text("subtitle_time", time);
         std::string own_layout = file_->item_count() == 0 ? "" : line_ending_ + line_ending_;
         own_layout.append(number).append(line_ending_).append(time).append(line_ending_);
         recorder_.add(std::move(item), cue.span, own_layout, cue.own_text);

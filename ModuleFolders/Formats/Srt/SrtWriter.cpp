@@ -13,9 +13,9 @@ const TimedTextStyle SRT_STYLE{
         if (!first) {
             out.append(line_ending).append(line_ending);
         }
-        append_extra_text(out, item, "subtitle_number");
+        item.append_extra_text(out, "subtitle_number");
         out += line_ending;
-        append_extra_text(out, item, "subtitle_time");
+        item.append_extra_text(out, "subtitle_time");
         out += line_ending;
     },
     [](std::string& out, std::string_view text, std::string_view line_ending) {
@@ -42,20 +42,20 @@ std::string SrtWriter::bilingual_text(const CacheFile& file) {
             out.append(line_ending).append(line_ending);
         }
         out.append(std::to_string(++counter)).append(line_ending);
-        append_extra_text(out, item, "subtitle_time");
+        item.append_extra_text(out, "subtitle_time");
         out += line_ending;
         append_non_empty_lines(out, text, line_ending);
     };
     for (const auto& item : items) {
-        const std::string source = item->source_text();
-        const std::string final_text = item->final_text();
-        if (is_blank(source) || is_blank(final_text)) {
-            continue;
-        }
-        add_block(*item, source);
-        if (!is_blank(item->translated_text())) {
-            add_block(*item, final_text);
-        }
+        item->visit_texts([&](const CacheItem::Texts& texts) {
+            if (is_blank(texts.source) || is_blank(texts.final_text)) {
+                return;
+            }
+            add_block(*item, texts.source);
+            if (!is_blank(texts.translated)) {
+                add_block(*item, texts.final_text);
+            }
+        });
     }
     return out;
 }

@@ -121,18 +121,18 @@ void LayoutRecorder::add(CacheItemPtr item, TextSpan span, std::string_view own_
                          std::string_view own_text) {
     const std::string_view layout = text_.substr(position_, span.begin - position_);
     if (layout != own_layout) {
-        item->set_extra(LAYOUT, std::string(layout));
+        item->set_extra_text(LAYOUT, layout);
     }
     const std::string_view raw = text_.substr(span.begin, span.end - span.begin);
     if (raw != own_text) {
-        item->set_extra(RAW_TEXT, std::string(raw));
+        item->set_extra_text(RAW_TEXT, raw);
     }
     position_ = span.end;
     file_.add_item(std::move(item));
 }
 
 void LayoutRecorder::finish() {
-    file_.set_extra(LAYOUT_TAIL, std::string(text_.substr(position_)));
+    file_.set_extra_text(LAYOUT_TAIL, text_.substr(position_));
 }
 
 namespace {
@@ -146,21 +146,17 @@ std::string rebuild(const CacheFile& file, const TimedTextStyle& style, bool sou
     out.reserve(items.size() * (after_item ? 192 : 96));
     bool first = true;
     for (const auto& item : items) {
-        const Json layout = item->get_extra(LAYOUT);
-        if (layout.is_string()) {
-            out += layout.get_ref<const std::string&>();
-        } else {
+        if (!item->append_extra_text(out, LAYOUT)) {
             style.layout(out, *item, line_ending, first);
         }
         first = false;
-        const std::string source = item->source_text();
-        const std::string text = source_text ? source : item->final_text();
-        const Json raw = item->get_extra(RAW_TEXT);
-        if (raw.is_string() && text == source) {
-            out += raw.get_ref<const std::string&>();
-        } else {
-            style.text(out, text, line_ending);
-        }
+        item->visit_texts([&](const CacheItem::Texts& texts) {
+            const std::string_view text = source_text ? texts.source : texts.final_text;
+            // An untranslated text goes back exactly as the source held it.
+            if (text != texts.source || !item->append_extra_text(out, RAW_TEXT)) {
+                style.text(out, text, line_ending);
+            }
+        });
         if (after_item) {
             after_item(out, *item, line_ending);
         }
@@ -178,13 +174,6 @@ std::string rebuild_timed_text(const CacheFile& file, const TimedTextStyle& styl
 std::string rebuild_with_source_text(const CacheFile& file, const TimedTextStyle& style,
                                      const AfterItem& after_item) {
     return rebuild(file, style, true, after_item);
-}
-
-void append_extra_text(std::string& out, const CacheItem& item, const char* key) {
-    const Json value = item.get_extra(key);
-    if (value.is_string()) {
-        out += value.get_ref<const std::string&>();
-    }
 }
 
 void append_non_empty_lines(std::string& out, std::string_view text, std::string_view separator) {

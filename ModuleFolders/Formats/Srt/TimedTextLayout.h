@@ -119,9 +119,6 @@ std::string rebuild_timed_text(const CacheFile& file, const TimedTextStyle& styl
 std::string rebuild_with_source_text(const CacheFile& file, const TimedTextStyle& style,
                                      const AfterItem& after_item);
 
-// Appends a string extra of the item (nothing when it has none).
-void append_extra_text(std::string& out, const CacheItem& item, const char* key);
-
 // Appends the lines of a text, each trimmed, without the empty ones, joined with a separator.
 void append_non_empty_lines(std::string& out, std::string_view text, std::string_view separator);
 

@@ -145,7 +145,7 @@ private:
     void add_item(std::string_view timing) {
         CueText cue = cue_text(text_, text_lines_, line_ending_);
         auto item = std::make_shared<CacheItem>(0, std::move(cue.source));
-        item->set_extra("subtitle_time", std::string(timing));
+        item->set_extra_text("subtitle_time", timing);
         std::string own_layout = line_ending_ + line_ending_;
         own_layout.append(timing).append(line_ending_);
         recorder_.add(std::move(item), cue.span, own_layout, cue.own_text);

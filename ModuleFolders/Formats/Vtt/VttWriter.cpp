@@ -10,7 +10,7 @@ namespace {
 const TimedTextStyle VTT_STYLE{
     [](std::string& out, const CacheItem& item, std::string_view line_ending, bool /*first*/) {
         out.append(line_ending).append(line_ending);
-        append_extra_text(out, item, "subtitle_time");
+        item.append_extra_text(out, "subtitle_time");
         out += line_ending;
     },
     [](std::string& out, std::string_view text, std::string_view line_ending) {
