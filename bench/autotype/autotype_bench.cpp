@@ -82,6 +82,23 @@ const std::map<std::string, std::function<std::string(int)>>& samples() {
              return "# Chapter " + std::to_string(seed) + "\n\n" + prose_lines(seed) +
                     "```\ncode()\n```\n";
          }},
+        {"Trans",
+         [](int seed) {
+             return json_of(seed,
+                            Json{{"project",
+                                  {{"files",
+                                    {{"data/Map001.json",
+                                      {{"data", Json::array()},
+                                       {"tags", Json::array()},
+                                       {"context", Json::array()}}}}}}}},
+                            [](Json& project, int i, std::string line) {
+                                auto& category = project["project"]["files"]["data/Map001.json"];
+                                category["data"].push_back({line});
+                                category["tags"].push_back(nullptr);
+                                category["context"].push_back(
+                                    {"Map001/events/" + std::to_string(i) + "/message"});
+                            });
+         }},
         {"Mtool",
          [](int seed) {
              return json_of(seed, Json::object(),
