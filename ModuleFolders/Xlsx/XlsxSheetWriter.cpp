@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
+#include <memory>
 #include <unistd.h>
 
 namespace lirane {
@@ -13,10 +15,16 @@ namespace lirane {
 namespace {
 
 // The longest text a cell holds, in characters.
-constexpr int MAX_CELL_TEXT = 32'767;
+constexpr std::size_t MAX_CELL_TEXT = 32'767;
 
 bool is_forbidden_control(unsigned char c) {
     return c <= 0x08 || c == 0x0B || c == 0x0C || (c >= 0x0E && c <= 0x1F);
+}
+
+std::size_t characters_in(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
 }
 
 std::string cell_name(std::uint32_t row, std::uint32_t column) {
@@ -24,6 +32,10 @@ std::string cell_name(std::uint32_t row, std::uint32_t column) {
     lxw_rowcol_to_cell(name, row, static_cast<lxw_col_t>(column));
     return name;
 }
+
+struct WorkbookCloser {
+    void operator()(lxw_workbook* workbook) const { workbook_close(workbook); }
+};
 
 } // namespace
 
@@ -42,54 +54,61 @@ std::string XlsxSheetWriter::cell_text(std::string_view text) {
     return out;
 }
 
-XlsxSheetWriter::XlsxSheetWriter(std::filesystem::path path)
-    : path_(std::move(path)),
-      temporary_(path_.parent_path() /
-                 ("." + path_.filename().string() + "." + std::to_string(::getpid()) + ".part")) {
-    workbook_ = workbook_new(temporary_.string().c_str());
-    worksheet_ = workbook_ ? workbook_add_worksheet(workbook_, nullptr) : nullptr;
-    if (!worksheet_) {
-        throw XlsxError(fmt::format("{}: cannot start a new workbook", path_.string()));
-    }
-}
-
-XlsxSheetWriter::~XlsxSheetWriter() {
-    if (workbook_) {
-        // Abandoned: the library frees a workbook only by writing it, so the half-made file
-        // is removed afterwards.
-        workbook_close(workbook_);
-        std::error_code ignored;
-        std::filesystem::remove(temporary_, ignored);
-    }
-}
+XlsxSheetWriter::XlsxSheetWriter(std::filesystem::path path) : path_(std::move(path)) {}
 
 void XlsxSheetWriter::write_text(std::uint32_t row, std::uint32_t column, std::string_view text) {
-    const auto cell = cell_text(text);
-    const auto error = worksheet_write_string(worksheet_, row, static_cast<lxw_col_t>(column),
-                                              cell.c_str(), nullptr);
-    if (error == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED) {
+    if (row >= LXW_ROW_MAX || column >= LXW_COL_MAX) {
+        throw XlsxError(fmt::format("{}: row {}, column {} is outside a sheet", path_.string(),
+                                    row + 1, column + 1));
+    }
+    auto cell = cell_text(text);
+    if (characters_in(cell) > MAX_CELL_TEXT) {
         throw XlsxError(fmt::format("{}: cell {}: the text is longer than the {} characters a "
                                     "cell holds",
                                     path_.string(), cell_name(row, column), MAX_CELL_TEXT));
     }
-    if (error != LXW_NO_ERROR) {
-        throw XlsxError(fmt::format("{}: cell {}: {}", path_.string(), cell_name(row, column),
-                                    lxw_strerror(error)));
-    }
+    cells_.push_back({row, column, std::move(cell)});
 }
 
 void XlsxSheetWriter::save() {
-    const auto error = workbook_close(workbook_);
-    workbook_ = nullptr;
+    // Row by row, and of two texts for one cell the later.
+    std::stable_sort(cells_.begin(), cells_.end(), [](const Cell& a, const Cell& b) {
+        return a.row != b.row ? a.row < b.row : a.column < b.column;
+    });
+    const auto temporary =
+        path_.parent_path() / fmt::format(".{}.{}.part", path_.filename().string(), ::getpid());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_error error = LXW_NO_ERROR;
+    {
+        std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(
+            workbook_new_opt(temporary.string().c_str(), &options));
+        lxw_worksheet* sheet = workbook ? workbook_add_worksheet(workbook.get(), nullptr) : nullptr;
+        if (!sheet) {
+            throw XlsxError(fmt::format("{}: cannot start a new workbook", path_.string()));
+        }
+        for (std::size_t i = 0; i < cells_.size() && error == LXW_NO_ERROR; ++i) {
+            const auto& cell = cells_[i];
+            const bool replaced = i + 1 < cells_.size() && cells_[i + 1].row == cell.row &&
+                                  cells_[i + 1].column == cell.column;
+            if (!replaced) {
+                error = worksheet_write_string(sheet, cell.row, static_cast<lxw_col_t>(cell.column),
+                                               cell.text.c_str(), nullptr);
+            }
+        }
+        if (error == LXW_NO_ERROR) {
+            error = workbook_close(workbook.release());
+        }
+    }
     std::error_code failure;
     if (error == LXW_NO_ERROR) {
-        std::filesystem::rename(temporary_, path_, failure);
+        std::filesystem::rename(temporary, path_, failure);
         if (!failure) {
             return;
         }
     }
     std::error_code ignored;
-    std::filesystem::remove(temporary_, ignored);
+    std::filesystem::remove(temporary, ignored);
     throw XlsxError(fmt::format("{}: the workbook could not be written: {}", path_.string(),
                                 error != LXW_NO_ERROR ? lxw_strerror(error) : failure.message()));
 }

@@ -7,7 +7,8 @@ namespace lirane::formats {
 
 FileFormat tpp() {
     // The tool takes a sheet back only under its own name.
-    return file_format<TPPReader, TPPWriter>({.keeps_source_names = true});
+    return file_format<TPPReader, TPPWriter>(
+        {.bilingual_folder = std::nullopt, .keeps_source_names = true});
 }
 
 } // namespace lirane::formats

@@ -7,7 +7,8 @@ namespace lirane::formats {
 
 FileFormat trans() {
     // The tool takes the project back only under its own name.
-    return file_format<TransReader, TransWriter>({.keeps_source_names = true});
+    return file_format<TransReader, TransWriter>(
+        {.bilingual_folder = std::nullopt, .keeps_source_names = true});
 }
 
 } // namespace lirane::formats

@@ -173,3 +173,13 @@ TEST(TransRowRules, TheFirstRuleThatAppliesDecides) {
             << row.text << " " << row.tags;
     }
 }
+
+TEST_F(TransTest, InAnAutomaticTypeProjectTheProjectFileCarriesTheTranslatedSuffix) {
+    test::write_file(in("game.trans"), PROJECT);
+    const auto project = read("AutoType");
+    ASSERT_TRUE(project);
+    EXPECT_EQ(project->count_items(), 7u);
+    write(*project);
+    EXPECT_TRUE(std::filesystem::exists(out("game_translated.trans")));
+    EXPECT_FALSE(std::filesystem::exists(out("game.trans")));
+}
