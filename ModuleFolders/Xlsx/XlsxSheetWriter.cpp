@@ -71,10 +71,13 @@ void XlsxSheetWriter::write_text(std::uint32_t row, std::uint32_t column, std::s
 }
 
 void XlsxSheetWriter::save() {
-    // Row by row, and of two texts for one cell the later.
-    std::stable_sort(cells_.begin(), cells_.end(), [](const Cell& a, const Cell& b) {
+    // Row by row, and of two texts for one cell the later. Cells usually come in order.
+    const auto before = [](const Cell& a, const Cell& b) {
         return a.row != b.row ? a.row < b.row : a.column < b.column;
-    });
+    };
+    if (!std::is_sorted(cells_.begin(), cells_.end(), before)) {
+        std::stable_sort(cells_.begin(), cells_.end(), before);
+    }
     const auto temporary =
         path_.parent_path() / fmt::format(".{}.{}.part", path_.filename().string(), ::getpid());
     lxw_workbook_options options{};

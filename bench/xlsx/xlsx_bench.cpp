@@ -5,6 +5,7 @@
 //   xlsx_bench generate FOLDER   writes FOLDER/bench.xlsx
 //   xlsx_bench measure FILE      prints the figures for that file as one JSON object
 #include "Base/Console.h"
+#include "Base/HugePageHeap.h"
 #include "ModuleFolders/Formats/Tpp/TPPReader.h"
 #include "ModuleFolders/Formats/Tpp/TPPWriter.h"
 #include "ModuleFolders/Xlsx/XlsxSheetWriter.h"
@@ -82,6 +83,7 @@ int measure(const std::filesystem::path& file) {
 } // namespace
 
 int main(int argc, char** argv) {
+    use_huge_page_heap(argv); // as the program itself does
     if (argc != 3) {
         std::fprintf(stderr, "usage: xlsx_bench generate FOLDER | measure FILE\n");
         return 2;
