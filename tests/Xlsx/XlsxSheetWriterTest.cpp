@@ -15,6 +15,7 @@ TEST(XlsxSheetWriter, OpenpyxlReadsTheCellsAsWritten) {
     test::TempDir dir;
     const auto path = dir / "sheet.xlsx";
     XlsxSheetWriter sheet(path);
+    sheet.write_text(0, 0, "replaced by the later text");
     sheet.write_text(0, 0, "Original Text");
     sheet.write_text(1, 0, "=SUM(A1:A2)"); // text, never a formula
     sheet.write_text(1, 1, "  勇者が来た\n二行目\t ");
