@@ -8,6 +8,7 @@
 #include "Base/TextFile.h"
 #include "ModuleFolders/FileReader/FileReader.h"
 #include "ModuleFolders/Formats/BuiltinFormats.h"
+#include "ModuleFolders/Xlsx/XlsxSheetWriter.h"
 
 #include <chrono>
 #include <cstdio>
@@ -50,6 +51,21 @@ std::string json_of(int seed, Json document,
     return dump_json(document);
 }
 
+// A Translator++ sheet. A workbook is a ZIP archive, so it is made in a scratch file.
+std::string spreadsheet_of(int seed) {
+    const auto scratch = std::filesystem::temp_directory_path() / "lirane-autotype-bench.xlsx";
+    XlsxSheetWriter sheet(scratch);
+    sheet.write_text(0, 0, "Original Text");
+    for (int i = 0; i < LINES_PER_FILE; ++i) {
+        sheet.write_text(static_cast<std::uint32_t>(i) + 1, 0,
+                         std::to_string(i) + " " + line_of(seed + i));
+    }
+    sheet.save();
+    auto bytes = read_text_file(scratch);
+    std::filesystem::remove(scratch);
+    return bytes;
+}
+
 // A file of each format, by project type. A new format adds its sample here; the bench
 // refuses to run without one, so every registered format is measured.
 const std::map<std::string, std::function<std::string(int)>>& samples() {
@@ -81,6 +97,24 @@ const std::map<std::string, std::function<std::string(int)>>& samples() {
          [](int seed) {
              return "# Chapter " + std::to_string(seed) + "\n\n" + prose_lines(seed) +
                     "```\ncode()\n```\n";
+         }},
+        {"Tpp", spreadsheet_of},
+        {"Trans",
+         [](int seed) {
+             return json_of(seed,
+                            Json{{"project",
+                                  {{"files",
+                                    {{"data/Map001.json",
+                                      {{"data", Json::array()},
+                                       {"tags", Json::array()},
+                                       {"context", Json::array()}}}}}}}},
+                            [](Json& project, int i, std::string line) {
+                                auto& category = project["project"]["files"]["data/Map001.json"];
+                                category["data"].push_back({line});
+                                category["tags"].push_back(nullptr);
+                                category["context"].push_back(
+                                    {"Map001/events/" + std::to_string(i) + "/message"});
+                            });
          }},
         {"Mtool",
          [](int seed) {

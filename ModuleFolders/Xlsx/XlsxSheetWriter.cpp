@@ -1,0 +1,119 @@
+#include "ModuleFolders/Xlsx/XlsxSheetWriter.h"
+
+#include "Base/Utf8.h"
+#include "ModuleFolders/Xlsx/XlsxWorkbook.h"
+
+#include <fmt/format.h>
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <memory>
+#include <unistd.h>
+
+namespace lirane {
+
+namespace {
+
+// The longest text a cell holds, in characters.
+constexpr std::size_t MAX_CELL_TEXT = 32'767;
+
+bool is_forbidden_control(unsigned char c) {
+    return c <= 0x08 || c == 0x0B || c == 0x0C || (c >= 0x0E && c <= 0x1F);
+}
+
+std::size_t characters_in(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+std::string cell_name(std::uint32_t row, std::uint32_t column) {
+    char name[16];
+    lxw_rowcol_to_cell(name, row, static_cast<lxw_col_t>(column));
+    return name;
+}
+
+struct WorkbookCloser {
+    void operator()(lxw_workbook* workbook) const { workbook_close(workbook); }
+};
+
+} // namespace
+
+std::string XlsxSheetWriter::cell_text(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto step = utf8_step(text, i);
+        if (!step.valid) {
+            out += "\xEF\xBF\xBD";
+        } else if (step.length > 1 || !is_forbidden_control(static_cast<unsigned char>(text[i]))) {
+            out.append(text.substr(i, step.length));
+        }
+        i += step.length;
+    }
+    return out;
+}
+
+XlsxSheetWriter::XlsxSheetWriter(std::filesystem::path path) : path_(std::move(path)) {}
+
+void XlsxSheetWriter::write_text(std::uint32_t row, std::uint32_t column, std::string_view text) {
+    if (row >= LXW_ROW_MAX || column >= LXW_COL_MAX) {
+        throw XlsxError(fmt::format("{}: row {}, column {} is outside a sheet", path_.string(),
+                                    row + 1, column + 1));
+    }
+    auto cell = cell_text(text);
+    if (characters_in(cell) > MAX_CELL_TEXT) {
+        throw XlsxError(fmt::format("{}: cell {}: the text is longer than the {} characters a "
+                                    "cell holds",
+                                    path_.string(), cell_name(row, column), MAX_CELL_TEXT));
+    }
+    cells_.push_back({row, column, std::move(cell)});
+}
+
+void XlsxSheetWriter::save() {
+    // Row by row, and of two texts for one cell the later. Cells usually come in order.
+    const auto before = [](const Cell& a, const Cell& b) {
+        return a.row != b.row ? a.row < b.row : a.column < b.column;
+    };
+    if (!std::is_sorted(cells_.begin(), cells_.end(), before)) {
+        std::stable_sort(cells_.begin(), cells_.end(), before);
+    }
+    const auto temporary =
+        path_.parent_path() / fmt::format(".{}.{}.part", path_.filename().string(), ::getpid());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_error error = LXW_NO_ERROR;
+    {
+        std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(
+            workbook_new_opt(temporary.string().c_str(), &options));
+        lxw_worksheet* sheet = workbook ? workbook_add_worksheet(workbook.get(), nullptr) : nullptr;
+        if (!sheet) {
+            throw XlsxError(fmt::format("{}: cannot start a new workbook", path_.string()));
+        }
+        for (std::size_t i = 0; i < cells_.size() && error == LXW_NO_ERROR; ++i) {
+            const auto& cell = cells_[i];
+            const bool replaced = i + 1 < cells_.size() && cells_[i + 1].row == cell.row &&
+                                  cells_[i + 1].column == cell.column;
+            if (!replaced) {
+                error = worksheet_write_string(sheet, cell.row, static_cast<lxw_col_t>(cell.column),
+                                               cell.text.c_str(), nullptr);
+            }
+        }
+        if (error == LXW_NO_ERROR) {
+            error = workbook_close(workbook.release());
+        }
+    }
+    std::error_code failure;
+    if (error == LXW_NO_ERROR) {
+        std::filesystem::rename(temporary, path_, failure);
+        if (!failure) {
+            return;
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    throw XlsxError(fmt::format("{}: the workbook could not be written: {}", path_.string(),
+                                error != LXW_NO_ERROR ? lxw_strerror(error) : failure.message()));
+}
+
+} // namespace lirane
