@@ -4,6 +4,7 @@
 #include "Base/TextCodec.h"
 #include "Base/TextFile.h"
 #include "Base/Utf8.h"
+#include "ModuleFolders/Formats/Po/GettextPo.h"
 
 #include <fmt/format.h>
 #include <gettext-po.h>
@@ -12,7 +13,6 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <string_view>
 #include <type_traits>
 
@@ -20,10 +20,8 @@ namespace lirane {
 
 namespace {
 
-// libgettextpo reports through a handler of plain functions and keeps the handler in global
-// state, so reads are serialised and the handler writes into the current read's record.
-std::mutex gettextpo_mutex;
-
+// libgettextpo reports through a handler of plain functions; the handler writes into the
+// current read's record (reads are serialised by the library's lock).
 struct ReadProblems {
     std::string path;
     std::optional<std::string> first_error;
@@ -285,7 +283,7 @@ private:
 
 PoCatalogue read_po_catalogue(const std::filesystem::path& path) {
     const std::string bytes = read_text_file(path);
-    std::lock_guard lock(gettextpo_mutex);
+    const auto lock = lock_gettextpo();
     ReadProblems problems{path.string(), std::nullopt};
     current_problems = &problems;
     errno = 0;

@@ -1,9 +1,15 @@
 #include "ModuleFolders/Formats/Po/PoWriter.h"
 
+#include "Base/Base.h"
 #include "Base/TextFile.h"
 #include "ModuleFolders/FileOutputer/JsonOutput.h"
 #include "ModuleFolders/Formats/Po/PoCatalogue.h"
 #include "ModuleFolders/Formats/Po/PoEntryJson.h"
+#include "ModuleFolders/Formats/Po/PoFormatCheck.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
 
 namespace lirane {
 
@@ -29,7 +35,21 @@ std::string with_line_breaks_of(const std::string& msgid, std::string text) {
     return text;
 }
 
-PoCatalogue catalogue_of(const CacheFile& file) {
+// msgfmt refuses a translation that changes the msgid's format directives; such a translation
+// is kept but marked fuzzy, which is how gettext marks a translation that needs a look.
+void mark_fuzzy_when_formats_differ(PoEntry& entry, const std::filesystem::path& output_path) {
+    const auto problem = po_format_problem(entry);
+    if (!problem) {
+        return;
+    }
+    if (std::find(entry.flags.begin(), entry.flags.end(), "fuzzy") == entry.flags.end()) {
+        entry.flags.insert(entry.flags.begin(), "fuzzy");
+    }
+    Base::warning(fmt::format("{}: the translation of \"{}\" is marked fuzzy: {}",
+                              output_path.string(), entry.msgid, *problem));
+}
+
+PoCatalogue catalogue_of(const CacheFile& file, const std::filesystem::path& output_path) {
     PoCatalogue catalogue;
     const Json header = file.get_extra("header");
     if (header.is_string()) {
@@ -55,6 +75,9 @@ PoCatalogue catalogue_of(const CacheFile& file) {
             entry.msgstr.assign(plural_count, entry.msgid_plural);
             entry.msgstr.front() = entry.msgid;
         }
+        if (has_translation(*item)) {
+            mark_fuzzy_when_formats_differ(entry, output_path);
+        }
         catalogue.entries.push_back(std::move(entry));
     }
     const Json obsolete = file.get_extra("obsolete");
@@ -73,7 +96,7 @@ PoWriter::PoWriter(const WriterInitParams& params) : BaseTranslationWriter(param
 void PoWriter::on_write_translated(const std::filesystem::path& output_path, const CacheFile& file,
                                    const PreWriteMetadata& /*metadata*/,
                                    const std::filesystem::path& /*source_path*/) {
-    write_file_atomically(output_path, po_text(catalogue_of(file)));
+    write_file_atomically(output_path, po_text(catalogue_of(file, output_path)));
 }
 
 void PoWriter::on_write_bilingual(const std::filesystem::path& output_path, const CacheFile& file,

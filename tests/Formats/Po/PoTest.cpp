@@ -160,23 +160,35 @@ msgstr ""
 
 msgid "Left alone"
 msgstr "Laissé tel quel"
+
+#, c-format
+msgid "Saved %s"
+msgstr ""
 )");
     const auto project = read("Po");
     ASSERT_TRUE(project);
-    translate(*project,
-              {{"%d apple", "%d pommes"}, {"Hello\n", "Bonjour"}, {"Good night", "Bonne nuit\n"}});
+    translate(*project, {{"%d apple", "%d pommes"},
+                         {"Hello\n", "Bonjour"},
+                         {"Good night", "Bonne nuit\n"},
+                         // The model lost the %s: msgfmt would refuse it unless it is fuzzy.
+                         {"Saved %s", "Enregistré"}});
     write(*project);
     const auto written = out("app_translated.po");
     EXPECT_EQ(msgfmt_complaints(written), "");
     const PoCatalogue output = read_po_catalogue(written);
     EXPECT_EQ(po_metadata_value(output, "Plural-Forms"), "nplurals=2; plural=(n != 1);");
-    ASSERT_EQ(output.entries.size(), 4u);
+    ASSERT_EQ(output.entries.size(), 5u);
     EXPECT_EQ(output.entries[0].msgstr, (std::vector<std::string>{"%d pommes", "%d pommes"}));
     EXPECT_EQ(output.entries[0].flags, std::vector<std::string>{"c-format"});
     EXPECT_EQ(output.entries[1].msgstr, std::vector<std::string>{"Bonjour\n"});
     EXPECT_EQ(output.entries[2].msgstr, std::vector<std::string>{"Bonne nuit"});
     // Existing translations are not read: an entry left untranslated gets its msgid.
     EXPECT_EQ(output.entries[3].msgstr, std::vector<std::string>{"Left alone"});
+    EXPECT_EQ(output.entries[4].msgstr, std::vector<std::string>{"Enregistré"});
+    EXPECT_EQ(output.entries[4].flags, (std::vector<std::string>{"fuzzy", "c-format"}));
+    EXPECT_NE(console.text().find("the translation of \"Saved %s\" is marked fuzzy"),
+              std::string::npos)
+        << console.text();
 }
 
 TEST_F(PoTest, AMalformedCatalogueIsRefusedNamingTheFileAndTheLine) {
