@@ -191,6 +191,28 @@ msgstr ""
         << console.text();
 }
 
+TEST_F(PoTest, ACatalogueInTheCharsetItsHeaderDeclaresIsReadAndWrittenInUtf8) {
+    // "日本語" and "こんにちは" in EUC-JP.
+    test::write_file(in("ja.po"), "# \xC6\xFC\xCB\xDC\xB8\xEC\nmsgid \"\"\nmsgstr \"\"\n"
+                                  "\"Content-Type: text/plain; charset=EUC-JP\\n\"\n\n"
+                                  "msgctxt \"\xC6\xFC\xCB\xDC\xB8\xEC\"\n"
+                                  "msgid \"\xA4\xB3\xA4\xF3\xA4\xCB\xA4\xC1\xA4\xCF\"\n"
+                                  "msgstr \"\"\n");
+    const auto project = read("Po");
+    ASSERT_TRUE(project);
+    const auto items = items_of(*project);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]->source_text(), "こんにちは");
+    EXPECT_EQ(items[0]->get_extra("msgctxt"), "日本語");
+    write(*project);
+    EXPECT_EQ(read_text_file(out("ja_translated.po")),
+              "# 日本語\nmsgid \"\"\nmsgstr \"\"\n"
+              "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+              "\"MIME-Version: 1.0\\n\"\n"
+              "\"Content-Transfer-Encoding: 8bit\\n\"\n\n"
+              "msgctxt \"日本語\"\nmsgid \"こんにちは\"\nmsgstr \"こんにちは\"\n");
+}
+
 TEST_F(PoTest, AMalformedCatalogueIsRefusedNamingTheFileAndTheLine) {
     struct Case {
         const char* content;
