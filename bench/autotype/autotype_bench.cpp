@@ -121,6 +121,13 @@ const std::map<std::string, std::function<std::string(int)>>& samples() {
              return json_of(seed, Json::object(),
                             [](Json& table, int, std::string line) { table[line] = line; });
          }},
+        {"Renpy",
+         [](int seed) {
+             return "# game/script.rpy:" + std::to_string(seed) + "\ntranslate french start_" +
+                    std::to_string(seed) + ":\n\n    # e \"Line " + std::to_string(seed) +
+                    "\"\n    e \"Line " + std::to_string(seed) +
+                    "\"\n\ntranslate french strings:\n\n    old \"Start\"\n    new \"\"\n";
+         }},
         {"Vnt",
          [](int seed) {
              return json_of(seed, Json::array(), [](Json& list, int i, std::string line) {
@@ -132,6 +139,15 @@ const std::map<std::string, std::function<std::string(int)>>& samples() {
              return json_of(seed, Json::object(), [](Json& resources, int i, std::string line) {
                  resources["section" + std::to_string(i % 4)]["key" + std::to_string(i)] = line;
              });
+         }},
+        {"Po",
+         [](int seed) {
+             return "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n#: "
+                    "src/main.c:" +
+                    std::to_string(seed) + "\nmsgctxt \"menu\"\nmsgid \"Line " +
+                    std::to_string(seed) +
+                    "\"\nmsgstr \"\"\n\n#, c-format\nmsgid \"%d file\"\nmsgid_plural "
+                    "\"%d files\"\nmsgstr[0] \"\"\nmsgstr[1] \"\"\n";
          }},
         {"Paratranz",
          [](int seed) {

@@ -175,7 +175,8 @@ TEST_F(ReadTest, RegistryOrderAndReaderLifetime) {
     EXPECT_EQ(registry.get_support_project_types(), (std::vector<std::string>{"Probe", "Txt"}));
     EXPECT_EQ(file_reader.get_support_project_types(),
               (std::vector<std::string>{"AutoType", "Txt", "Srt", "Vtt", "Lrc", "Ass", "Md", "Tpp",
-                                        "Trans", "Mtool", "Vnt", "I18next", "Paratranz"}));
+                                        "Trans", "Mtool", "Renpy", "Vnt", "I18next", "Po",
+                                        "Paratranz"}));
 
     test::write_file(dir / "in" / "ok.probe", "");
     test::write_file(dir / "in" / "tmp_cache" / "x.probe", "");

@@ -1,0 +1,12 @@
+#include "ModuleFolders/Formats/Po/PoFormat.h"
+
+#include "ModuleFolders/Formats/Po/PoReader.h"
+#include "ModuleFolders/Formats/Po/PoWriter.h"
+
+namespace lirane::formats {
+
+FileFormat po() {
+    return file_format<PoReader, PoWriter>({});
+}
+
+} // namespace lirane::formats

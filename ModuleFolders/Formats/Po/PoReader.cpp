@@ -1,0 +1,36 @@
+#include "ModuleFolders/Formats/Po/PoReader.h"
+
+#include "ModuleFolders/Formats/Po/PoCatalogue.h"
+#include "ModuleFolders/Formats/Po/PoEntryJson.h"
+
+namespace lirane {
+
+PoReader::PoReader(const ReaderInitParams& params) : BaseSourceReader(params.input_config) {}
+
+CacheFilePtr PoReader::on_read_source(const std::filesystem::path& path,
+                                      const PreReadMetadata& /*metadata*/) {
+    const PoCatalogue catalogue = read_po_catalogue(path);
+    auto file = std::make_shared<CacheFile>();
+    Json metadata = Json::object();
+    for (const auto& [name, value] : catalogue.metadata) {
+        metadata[name] = value;
+    }
+    file->set_extra("metadata", std::move(metadata));
+    file->set_extra("header", catalogue.header_comment);
+    Json obsolete = Json::array();
+    for (const auto& entry : catalogue.entries) {
+        if (entry.obsolete) {
+            obsolete.push_back(po_obsolete_entry_json(entry));
+        } else if (!entry.msgid.empty()) {
+            auto item = std::make_shared<CacheItem>(0, entry.msgid);
+            item->set_extra_map(po_entry_extra(entry));
+            file->add_item(std::move(item));
+        }
+    }
+    if (!obsolete.empty()) {
+        file->set_extra("obsolete", std::move(obsolete));
+    }
+    return file;
+}
+
+} // namespace lirane

@@ -1,0 +1,1 @@
+../../../tests/data/Formats/Renpy/the-question-japanese-options.rpy

@@ -1,0 +1,248 @@
+#include "FormatRoundTrip.h"
+
+#include "ModuleFolders/Formats/Po/PoCatalogue.h"
+#include "ModuleFolders/Formats/Po/PoEntryJson.h"
+
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+// libgettextpo 0.21 loses a few bytes of some entries it reads (a plain C program that only
+// reads and frees a catalogue shows it too); they are the library's, not ours to free.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libgettextpo.so\n";
+}
+
+using namespace lirane;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path DATA = fs::path(LIRANE_TEST_DATA_DIR) / "Formats" / "Po";
+
+bool msgfmt_missing() {
+    return std::system("command -v msgfmt >/dev/null 2>&1") != 0;
+}
+
+// What msgfmt says about a catalogue when it refuses it; empty when it accepts it.
+std::string msgfmt_complaints(const fs::path& catalogue) {
+    const auto command = fmt::format("msgfmt --check-format --check-header -o /dev/null '{}' 2>&1",
+                                     catalogue.string());
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    char buffer[512];
+    while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        output += buffer;
+    }
+    const int status = pipe != nullptr ? ::pclose(pipe) : -1;
+    return status == 0 ? std::string() : "msgfmt refused it:\n" + output;
+}
+
+// Everything of an entry that a write without translations keeps.
+Json kept_parts(const PoEntry& entry) {
+    Json parts = entry.obsolete ? po_obsolete_entry_json(entry) : po_entry_extra(entry);
+    parts.erase("linenum");
+    parts["msgid"] = entry.msgid;
+    parts["obsolete"] = entry.obsolete;
+    return parts;
+}
+
+struct RealCatalogue {
+    const char* file;
+    std::size_t items;
+    const char* first_msgid;
+    const char* last_msgid;
+};
+
+const RealCatalogue REAL_CATALOGUES[] = {
+    // msgctxt, three plural forms, a fuzzy entry, escaped quotes, multi-line strings
+    {"po2json-pl.po", 7, "Hello, world!\n", "a product"},
+    // msgctxt and plurals of three forms, as Transifex writes them
+    {"django-admin-bs.po", 51, "Available %s", "Hide"},
+    // EUC-JP, a fuzzy header, c-format
+    {"gettext-hello-c-ja-eucjp.po", 2, "Hello, world!",
+     "This program is running as process number %d."},
+    // previous strings, obsolete entries, no-c-format and no-wrap flags, multi-line strings
+    {"own-every-part.po", 6, "Welcome back, %s!", "Tab\tand \"quotes\" and a \\ backslash"},
+};
+
+using PoTest = test::FormatRoundTrip;
+
+TEST_F(PoTest, RealCataloguesComeBackWithEveryPartAndEachMsgstrItsMsgid) {
+    if (msgfmt_missing()) {
+        GTEST_SKIP() << "msgfmt (Debian gettext) is not installed";
+    }
+    for (const auto& real : REAL_CATALOGUES) {
+        SCOPED_TRACE(real.file);
+        fs::remove_all(dir / "in");
+        fs::remove_all(dir / "out");
+        fs::create_directories(dir / "in");
+        fs::copy_file(DATA / real.file, in(real.file));
+        const auto project = reader.read_files("AutoType", dir / "in", "");
+        ASSERT_TRUE(project);
+        const auto items = items_of(*project);
+        ASSERT_EQ(items.size(), real.items);
+        EXPECT_EQ(items.front()->source_text(), real.first_msgid);
+        EXPECT_EQ(items.back()->source_text(), real.last_msgid);
+        EXPECT_EQ(project->files().front()->file_project_type(), "Po");
+
+        write(*project);
+        const auto written = out(fs::path(real.file).stem().string() + "_translated.po");
+        EXPECT_EQ(msgfmt_complaints(written), "");
+        const PoCatalogue source = read_po_catalogue(DATA / real.file);
+        const PoCatalogue output = read_po_catalogue(written);
+        EXPECT_EQ(output.header_comment, source.header_comment);
+        EXPECT_EQ(po_metadata_value(output, "Content-Type"), "text/plain; charset=UTF-8");
+        for (const auto& [name, value] : source.metadata) {
+            if (name != "Content-Type") {
+                EXPECT_EQ(po_metadata_value(output, name), value) << name;
+            }
+        }
+        ASSERT_EQ(output.entries.size(), source.entries.size());
+        for (std::size_t i = 0; i < source.entries.size(); ++i) {
+            const auto& entry = output.entries[i];
+            EXPECT_EQ(kept_parts(entry), kept_parts(source.entries[i]));
+            if (entry.obsolete) {
+                continue; // kept with their own msgstr, compared above
+            }
+            if (entry.msgid_plural.empty()) {
+                EXPECT_EQ(entry.msgstr, std::vector<std::string>{entry.msgid});
+            } else {
+                ASSERT_EQ(entry.msgstr.size(), po_plural_count(source));
+                EXPECT_EQ(entry.msgstr.front(), entry.msgid);
+                EXPECT_EQ(entry.msgstr.back(), entry.msgid_plural);
+            }
+        }
+    }
+}
+
+TEST_F(PoTest, ACatalogueInMsgcatLayoutIsWrittenBackByteForByte) {
+    fs::create_directories(dir / "in");
+    fs::copy_file(DATA / "own-every-part.po", in("game.po"));
+    const auto project = read("Po");
+    ASSERT_TRUE(project);
+    const auto items = items_of(*project);
+    ASSERT_EQ(items.size(), 6u);
+    EXPECT_EQ(items[0]->get_extra("linenum"), 23);
+    EXPECT_EQ(items[0]->get_extra("tcomment"), "A note from the translator\non two lines.");
+    EXPECT_EQ(items[0]->get_extra("comment"), "Shown on the title screen.");
+    EXPECT_EQ(items[0]->get_extra("occurrences"),
+              Json::parse(R"([["src/title.c", "12"], ["src/menu.c", "40"]])"));
+    EXPECT_EQ(items[2]->get_extra("msgctxt"), "door");
+    EXPECT_EQ(items[3]->get_extra("flags"), Json::parse(R"(["fuzzy", "c-format"])"));
+    EXPECT_EQ(items[3]->get_extra("previous_msgctxt"), "files");
+    EXPECT_EQ(items[3]->get_extra("previous_msgid"), "%d file was removed.");
+    EXPECT_EQ(items[3]->get_extra("msgid_plural"), "%d files were deleted.");
+    EXPECT_EQ(items[4]->get_extra("flags"), Json::parse(R"(["no-c-format"])"));
+    EXPECT_EQ(project->files().front()->get_extra("metadata").value("Language", ""), "en");
+
+    write(*project);
+    EXPECT_EQ(read_text_file(out("game_translated.po")), read_text_file(in("game.po")));
+}
+
+TEST_F(PoTest, TranslationsReplaceTheMsgstrsAndKeepWhatMsgfmtChecks) {
+    if (msgfmt_missing()) {
+        GTEST_SKIP() << "msgfmt (Debian gettext) is not installed";
+    }
+    // No header at all, an old translation, a plural and texts with line breaks at their ends.
+    test::write_file(in("app.po"), R"(#, c-format
+msgid "%d apple"
+msgid_plural "%d apples"
+msgstr[0] ""
+msgstr[1] ""
+
+msgid "Hello\n"
+msgstr "Hallo\n"
+
+msgid "Good night"
+msgstr ""
+
+msgid "Left alone"
+msgstr "Laissé tel quel"
+
+#, c-format
+msgid "Saved %s"
+msgstr ""
+)");
+    const auto project = read("Po");
+    ASSERT_TRUE(project);
+    translate(*project, {{"%d apple", "%d pommes"},
+                         {"Hello\n", "Bonjour"},
+                         {"Good night", "Bonne nuit\n"},
+                         // The model lost the %s: msgfmt would refuse it unless it is fuzzy.
+                         {"Saved %s", "Enregistré"}});
+    write(*project);
+    const auto written = out("app_translated.po");
+    EXPECT_EQ(msgfmt_complaints(written), "");
+    const PoCatalogue output = read_po_catalogue(written);
+    EXPECT_EQ(po_metadata_value(output, "Plural-Forms"), "nplurals=2; plural=(n != 1);");
+    ASSERT_EQ(output.entries.size(), 5u);
+    EXPECT_EQ(output.entries[0].msgstr, (std::vector<std::string>{"%d pommes", "%d pommes"}));
+    EXPECT_EQ(output.entries[0].flags, std::vector<std::string>{"c-format"});
+    EXPECT_EQ(output.entries[1].msgstr, std::vector<std::string>{"Bonjour\n"});
+    EXPECT_EQ(output.entries[2].msgstr, std::vector<std::string>{"Bonne nuit"});
+    // Existing translations are not read: an entry left untranslated gets its msgid.
+    EXPECT_EQ(output.entries[3].msgstr, std::vector<std::string>{"Left alone"});
+    EXPECT_EQ(output.entries[4].msgstr, std::vector<std::string>{"Enregistré"});
+    EXPECT_EQ(output.entries[4].flags, (std::vector<std::string>{"fuzzy", "c-format"}));
+    EXPECT_NE(console.text().find("the translation of \"Saved %s\" is marked fuzzy"),
+              std::string::npos)
+        << console.text();
+}
+
+TEST_F(PoTest, ACatalogueInTheCharsetItsHeaderDeclaresIsReadAndWrittenInUtf8) {
+    // "日本語" and "こんにちは" in EUC-JP.
+    test::write_file(in("ja.po"), "# \xC6\xFC\xCB\xDC\xB8\xEC\nmsgid \"\"\nmsgstr \"\"\n"
+                                  "\"Content-Type: text/plain; charset=EUC-JP\\n\"\n\n"
+                                  "msgctxt \"\xC6\xFC\xCB\xDC\xB8\xEC\"\n"
+                                  "msgid \"\xA4\xB3\xA4\xF3\xA4\xCB\xA4\xC1\xA4\xCF\"\n"
+                                  "msgstr \"\"\n");
+    const auto project = read("Po");
+    ASSERT_TRUE(project);
+    const auto items = items_of(*project);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]->source_text(), "こんにちは");
+    EXPECT_EQ(items[0]->get_extra("msgctxt"), "日本語");
+    write(*project);
+    EXPECT_EQ(read_text_file(out("ja_translated.po")),
+              "# 日本語\nmsgid \"\"\nmsgstr \"\"\n"
+              "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+              "\"MIME-Version: 1.0\\n\"\n"
+              "\"Content-Transfer-Encoding: 8bit\\n\"\n\n"
+              "msgctxt \"日本語\"\nmsgid \"こんにちは\"\nmsgstr \"こんにちは\"\n");
+}
+
+TEST_F(PoTest, AMalformedCatalogueIsRefusedNamingTheFileAndTheLine) {
+    struct Case {
+        const char* content;
+        const char* message;
+    };
+    const Case cases[] = {
+        // The line after the open string, as msgfmt says it.
+        {"msgid \"a\"\nmsgstr \"b\"\n\nmsgid \"c\"\nmsgstr \"d\n",
+         "bad.po, line 6: end-of-line within string"},
+        {"msgid \"a\"\nmsgstr \"b\"\n\nmsgid \"a\"\nmsgstr \"c\"\n",
+         "bad.po, line 4: duplicate message definition"},
+        {"msgid \"a\"\nmsgstr \"b\"\n\nmsgid \"\xff\"\nmsgstr \"\"\n",
+         "bad.po, line 4: the text is not valid UTF-8"},
+        {"msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=NO-SUCH-SET\\n\"\n\nmsgid "
+         "\"a\"\nmsgstr \"b\"\n",
+         "bad.po: the header declares the unknown charset NO-SUCH-SET"},
+        {"msgid \"a\"\nmsgstr \"b\"\nmsgid_plural \"x\"\n", "bad.po, line 3: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        test::write_file(in("bad.po"), c.content);
+        try {
+            read("Po");
+            ADD_FAILURE() << "read";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(read_text_file(in("bad.po")), c.content);
+        EXPECT_FALSE(fs::exists(dir / "out"));
+    }
+}
+
+} // namespace
