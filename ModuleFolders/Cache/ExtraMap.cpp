@@ -21,13 +21,6 @@ void store_u32(char* at, std::uint32_t value) {
     std::memcpy(at, &value, sizeof value);
 }
 
-// An empty view may have no data pointer, which memcpy must not be given.
-void copy_bytes(char* to, std::string_view from) {
-    if (!from.empty()) {
-        std::memcpy(to, from.data(), from.size());
-    }
-}
-
 std::uint32_t checked_size(std::size_t size) {
     if (size > UINT32_MAX / 2) {
         throw std::length_error("an extra value is too large to keep");
@@ -102,32 +95,44 @@ bool ExtraMap::find(std::string_view key, Entry& found) const {
     return present;
 }
 
-void ExtraMap::put(std::string_view key, Kind kind, std::string_view value) {
-    const std::uint32_t key_size = checked_size(key.size());
-    const std::uint32_t value_size = checked_size(value.size());
-    const std::size_t entry_size = 4 + key_size + 1 + 4 + value_size;
-    Entry old{};
-    const bool replacing = find(key, old);
-    const std::size_t before = replacing ? old.offset : std::max<std::size_t>(used(), HEADER);
-    const std::size_t after = replacing ? old.offset + old.size : before;
-    const std::size_t total =
-        checked_size(std::max<std::size_t>(used(), HEADER) - (after - before) + entry_size);
+void ExtraMap::append_entry(std::string& packed, std::string_view key, Kind kind,
+                            std::string_view value) {
+    char size[4];
+    store_u32(size, checked_size(key.size()));
+    packed.append(size, sizeof size).append(key);
+    packed += static_cast<char>(kind);
+    store_u32(size, checked_size(value.size()));
+    packed.append(size, sizeof size).append(value);
+}
 
-    // A new value keeps the place of the one it replaces, as an ordered map would.
-    auto block = std::make_unique_for_overwrite<char[]>(total);
-    if (block_) {
-        std::memcpy(block.get(), block_.get(), before);
-        std::memcpy(block.get() + before + entry_size, block_.get() + after, used() - after);
+void ExtraMap::adopt(std::string_view packed) {
+    if (packed.empty()) {
+        block_.reset();
+        return;
     }
-    store_u32(block.get(), static_cast<std::uint32_t>(total));
-    char* at = block.get() + before;
-    store_u32(at, key_size);
-    copy_bytes(at + 4, key);
-    at += 4 + key_size;
-    *at = static_cast<char>(kind);
-    store_u32(at + 1, value_size);
-    copy_bytes(at + 5, value);
+    const std::uint32_t total = checked_size(HEADER + packed.size());
+    auto block = std::make_unique_for_overwrite<char[]>(total);
+    store_u32(block.get(), total);
+    std::memcpy(block.get() + HEADER, packed.data(), packed.size());
     block_ = std::move(block);
+}
+
+std::string_view ExtraMap::entries() const {
+    return block_ ? std::string_view(block_.get() + HEADER, used() - HEADER) : std::string_view();
+}
+
+void ExtraMap::put(std::string_view key, Kind kind, std::string_view value) {
+    const std::string_view old = entries();
+    Entry found{};
+    // A new value keeps the place of the one it replaces, as an ordered map would.
+    const std::size_t before = find(key, found) ? found.offset - HEADER : old.size();
+    const std::size_t after = found.size != 0 ? before + found.size : old.size();
+    std::string packed;
+    packed.reserve(old.size() + key.size() + value.size() + 9);
+    packed.append(old.substr(0, before));
+    append_entry(packed, key, kind, value);
+    packed.append(old.substr(after));
+    adopt(packed);
 }
 
 void ExtraMap::set(std::string_view key, const Json& value) {
@@ -136,14 +141,23 @@ void ExtraMap::set(std::string_view key, const Json& value) {
     }
 }
 
-void ExtraMap::set_value(std::string_view key, const Json& value) {
+ExtraMap::Kind ExtraMap::kept_form(const Json& value, std::string& scratch,
+                                   std::string_view& bytes) {
     if (value.is_string()) {
-        put(key, Kind::Text, value.get_ref<const std::string&>());
-        return;
+        bytes = value.get_ref<const std::string&>();
+        return Kind::Text;
     }
-    std::string text;
-    cache_dict::append_json(text, value);
-    put(key, Kind::Json, text);
+    scratch.clear();
+    cache_dict::append_json(scratch, value);
+    bytes = scratch;
+    return Kind::Json;
+}
+
+void ExtraMap::set_value(std::string_view key, const Json& value) {
+    std::string scratch;
+    std::string_view bytes;
+    const Kind kind = kept_form(value, scratch, bytes);
+    put(key, kind, bytes);
 }
 
 void ExtraMap::set_text(std::string_view key, std::string_view text) {
@@ -189,21 +203,14 @@ bool ExtraMap::contains(std::string_view key) const {
 }
 
 void ExtraMap::erase(std::string_view key) {
-    Entry entry{};
-    if (!find(key, entry)) {
+    Entry found{};
+    if (!find(key, found)) {
         return;
     }
-    const std::size_t total = used() - entry.size;
-    if (total == HEADER) {
-        block_.reset();
-        return;
-    }
-    auto block = std::make_unique_for_overwrite<char[]>(total);
-    std::memcpy(block.get(), block_.get(), entry.offset);
-    std::memcpy(block.get() + entry.offset, block_.get() + entry.offset + entry.size,
-                used() - entry.offset - entry.size);
-    store_u32(block.get(), static_cast<std::uint32_t>(total));
-    block_ = std::move(block);
+    const std::string_view old = entries();
+    std::string packed(old.substr(0, found.offset - HEADER));
+    packed.append(old.substr(found.offset - HEADER + found.size));
+    adopt(packed);
 }
 
 Json ExtraMap::to_json() const {
@@ -216,13 +223,17 @@ Json ExtraMap::to_json() const {
 }
 
 void ExtraMap::assign(const Json& object) {
-    block_.reset();
-    if (!object.is_object()) {
-        return;
+    // An object's keys are unique, so its members are packed one after another in one go.
+    std::string packed;
+    if (object.is_object()) {
+        std::string scratch;
+        std::string_view bytes;
+        for (const auto& [key, value] : object.items()) {
+            const Kind kind = kept_form(value, scratch, bytes);
+            append_entry(packed, key, kind, bytes);
+        }
     }
-    for (const auto& [key, value] : object.items()) {
-        set_value(key, value);
-    }
+    adopt(packed);
 }
 
 void ExtraMap::write_json(std::string& out) const {

@@ -53,6 +53,13 @@ private:
     void for_each(Visit&& visit) const;
     bool find(std::string_view key, Entry& found) const;
     void put(std::string_view key, Kind kind, std::string_view value);
+    // How a value is kept: a text as its bytes, anything else as compact JSON in `scratch`.
+    static Kind kept_form(const Json& value, std::string& scratch, std::string_view& bytes);
+    static void append_entry(std::string& packed, std::string_view key, Kind kind,
+                             std::string_view value);
+    // Makes `packed` (entries one after another) the block; no entries, no block.
+    void adopt(std::string_view packed);
+    std::string_view entries() const;
     std::uint32_t used() const;
 
     // [u32 bytes used][entries...], each entry [u32 key length][key][u8 kind][u32 value
