@@ -1,0 +1,121 @@
+#include "ModuleFolders/Formats/Epub/EpubBlocks.h"
+#include "ModuleFolders/Formats/Epub/EpubBlockRebuild.h"
+#include "ModuleFolders/Formats/Epub/EpubWriter.h"
+
+#include <gtest/gtest.h>
+
+using namespace lirane;
+
+namespace {
+
+struct Found {
+    std::string tag;
+    std::string text;
+    std::string markup;
+    bool operator==(const Found&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Found& found) {
+    return out << found.tag << " [" << found.text << "] " << found.markup;
+}
+
+std::vector<Found> found_in(const std::string& document) {
+    std::vector<Found> found;
+    for (const auto& block : epub_blocks(document)) {
+        found.push_back({block.tag_type, block.text, block.original_html});
+    }
+    return found;
+}
+
+TEST(EpubBlocks, BlocksAreFoundByKindNarrowedAndKeptAsWritten) {
+    struct Case {
+        const char* name;
+        std::string document;
+        std::vector<Found> blocks;
+    };
+    const Case cases[] = {
+        {"headings come before paragraphs, whatever their places",
+         "<body><p>First.</p>\n<h2 id=\"c1\">Chapter <b>One</b></h2><p>Second.</p></body>",
+         {{"h2", "Chapter One", "<h2 id=\"c1\">Chapter <b>One</b></h2>"},
+          {"p", "First.", "<p>First.</p>"},
+          {"p", "Second.", "<p>Second.</p>"}}},
+        {"inline markup keeps the spaces between words; references are decoded",
+         "<p class=\"x\">A <em>big</em>\n  deal &amp; <a href=\"#n\">more</a>.</p>",
+         {{"p", "A big deal & more.",
+           "<p class=\"x\">A <em>big</em>\n  deal &amp; <a href=\"#n\">more</a>.</p>"}}},
+        {"a list item holding a paragraph is left to the paragraph",
+         "<ul><li><p>Inside</p></li><li>Plain</li></ul>",
+         {{"li", "Plain", "<li>Plain</li>"}, {"p", "Inside", "<p>Inside</p>"}}},
+        {"a division holding two paragraphs is not a block; each paragraph is",
+         "<div><p>One</p><p>Two</p></div><div class=\"note\">Loose text</div>",
+         {{"p", "One", "<p>One</p>"},
+          {"p", "Two", "<p>Two</p>"},
+          {"div", "Loose text", "<div class=\"note\">Loose text</div>"}}},
+        {"a cell holding one paragraph is narrowed to the paragraph, found twice",
+         "<table><tr><td><p>Cell</p></td><td>Bare</td></tr></table>",
+         {{"p", "Cell", "<p>Cell</p>"},
+          {"p", "Cell", "<p>Cell</p>"},
+          {"td", "Bare", "<td>Bare</td>"}}},
+        {"a nested division cut short by the lazy match gives the inner one",
+         "<div class=\"outer\"><div class=\"inner\">Deep</div>tail</div>",
+         {{"div", "Deep", "<div class=\"inner\">Deep</div>"}}},
+        {"in nested lists the innermost item is the block, and markup stays whole",
+         "<ol><li><a href=\"1\">One</a><ol><li>Two<ol><li><a href=\"3\">Three</a></li></ol>"
+         "</li></ol></li></ol><p><span>a <span>b</span> c</span></p>",
+         {{"a", "Three", "<a href=\"3\">Three</a>"},
+          {"span", "a b c", "<span>a <span>b</span> c</span>"}}},
+        {"an emphasised paragraph is narrowed to its emphasis; empty blocks are none",
+         "<p><span>   </span></p><p><i>Only this</i></p><h1> </h1>",
+         {{"i", "Only this", "<i>Only this</i>"}}},
+        {"ideographic indentation is not part of the text",
+         "<p>\u3000\u3000日本語の文。</p>",
+         {{"p", "日本語の文。", "<p>\u3000\u3000日本語の文。</p>"}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(found_in(c.document), c.blocks) << c.name;
+    }
+}
+
+TEST(EpubBlocks, ATranslatedBlockKeepsItsElementAndIndentation) {
+    EXPECT_EQ(translated_block("<p class=\"a\" id=\"p1\">Hello <em>big</em> world</p>",
+                               "  Bonjour <monde> & \"tous\""),
+              "<p class=\"a\" id=\"p1\">Bonjour &lt;monde&gt; &amp; &quot;tous&quot;</p>");
+    EXPECT_EQ(translated_block("<p>\u3000\u3000原文。</p>", "\nTranslated."),
+              "<p>\u3000\u3000Translated.</p>");
+    EXPECT_EQ(translated_block("<td colspan=\"2\">x</td>", "y"), "<td colspan=\"2\">y</td>");
+}
+
+TEST(EpubBlocks, ABilingualBlockGreysTheSourceAndLeavesTheIdToTheTranslation) {
+    const std::string source = "<p id=\"p1\" style=\"color:red\">Hi <b>there</b></p>";
+    const std::string grey = "opacity:0.8; color:#888; font-size:0.85em; font-style:italic; "
+                             "margin-top:0.2em";
+    EXPECT_EQ(bilingual_block(source, "Salut", false),
+              "<p id=\"p1\" style=\"color:red\">Salut</p>\n  <p style=\"color:red; " + grey +
+                  "\">Hi <b>there</b></p>");
+    EXPECT_EQ(bilingual_block("<h1 style=\"x;\">T</h1>", "U", true),
+              "<h1 style=\"x;" + grey + "\">T</h1>\n  <h1 style=\"x;\">U</h1>");
+}
+
+TEST(EpubBlocks, EqualBlocksAreReplacedOneAfterTheOtherAndOnlyWhenTranslated) {
+    const auto item = [](const std::string& markup, const std::string& text,
+                         TranslationStatus status) {
+        auto made = std::make_shared<CacheItem>(0, "source");
+        made->set_extra("original_html", markup);
+        made->set_translated_text(text);
+        made->set_translation_status(status);
+        return made;
+    };
+    const std::vector<CacheItemPtr> items{
+        item("<p>Same</p>", "Un", TranslationStatus::TRANSLATED),
+        item("<p>Same</p>", "Deux", TranslationStatus::POLISHED),
+        item("<p>Left</p>", "Gauche", TranslationStatus::UNTRANSLATED),
+    };
+    const auto rebuilt =
+        EpubWriter::rebuilt_document("<p>Same</p><p>Left</p><p>Same</p>", items,
+                                     [](const std::string& markup, const std::string& text) {
+                                         return translated_block(markup, text);
+                                     });
+    EXPECT_EQ(rebuilt, "<p>Un</p><p>Left</p><p>Deux</p>");
+}
+
+} // namespace
