@@ -1,6 +1,6 @@
-// Reads a generated EPUB book of 2,000 chapters and writes it back translated and bilingual,
-// timing each step and noting the process's peak resident memory. compare.py runs it next to
-// Debian's python3-ebooklib reading and writing the same book.
+// Reads a generated EPUB book of 2,000 chapters (about 5 MB) and writes it back translated and
+// bilingual, timing each step and noting the process's peak resident memory. compare.py runs it
+// next to Debian's python3-ebooklib reading and writing the same book.
 //
 //   epub_bench generate FOLDER   writes FOLDER/bench.epub
 //   epub_bench measure FILE      prints the figures for that book as one JSON object
@@ -25,7 +25,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int CHAPTERS = 2'000;
-constexpr int PARAGRAPHS = 12;
+constexpr int PARAGRAPHS = 21;
 constexpr int WORDS = 24;
 
 // Words of a made-up language, so the text compresses about as well as prose does.

@@ -1,6 +1,8 @@
 #include "ModuleFolders/Formats/Epub/EpubBlocks.h"
 #include "ModuleFolders/Formats/Epub/EpubBlockRebuild.h"
+#include "ModuleFolders/Formats/Epub/EpubReader.h"
 #include "ModuleFolders/Formats/Epub/EpubWriter.h"
+#include "ModuleFolders/Formats/Epub/HtmlFragment.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +118,74 @@ TEST(EpubBlocks, EqualBlocksAreReplacedOneAfterTheOtherAndOnlyWhenTranslated) {
                                          return translated_block(markup, text);
                                      });
     EXPECT_EQ(rebuilt, "<p>Un</p><p>Left</p><p>Deux</p>");
+}
+
+// Every node of a tree, printed with what the block finder asks of it.
+std::string described(HtmlFragment::Node node) {
+    if (!HtmlFragment::is_element(node)) {
+        return "'" + node->text + "'";
+    }
+    std::string out = "<" + node->name;
+    for (const auto& [name, value] : node->attributes) {
+        out += " " + name + "=" + value;
+    }
+    out += HtmlFragment::is_void(node) ? " void" : "";
+    out += " @" + std::to_string(HtmlFragment::start_tag_end(node)) + ">";
+    for (const auto child : HtmlFragment::children_of(node)) {
+        out += described(child);
+    }
+    return out + "</>";
+}
+
+std::string tree_of(const HtmlFragment& fragment) {
+    std::string out;
+    for (const auto node : fragment.top_level) {
+        out += described(node);
+    }
+    return out;
+}
+
+TEST(EpubBlocks, PlainMarkupReadDirectlyGivesTheFullParsersTree) {
+    // Every block of the real books, then fragments chosen for the browser's rules.
+    const auto data = std::filesystem::path(LIRANE_TEST_DATA_DIR) / "Formats" / "Epub";
+    std::size_t direct_blocks = 0;
+    for (const char* book : {"live-manual.en.epub", "ubuntu-packaging-guide.epub"}) {
+        const auto file =
+            EpubReader(ReaderInitParams{InputConfig{data}, {}}).on_read_source(data / book, {});
+        for (const auto& item : file->items()) {
+            const std::string markup = item->get_extra("original_html").get<std::string>();
+            const HtmlFragment direct(markup);
+            direct_blocks += direct.read_directly() ? 1 : 0;
+            ASSERT_EQ(tree_of(direct), tree_of(HtmlFragment(markup, HtmlFragment::Parser::FULL)))
+                << book << ": " << markup;
+        }
+    }
+    EXPECT_GT(direct_blocks, 4'000u);
+
+    constexpr std::size_t PLAIN = 6; // the first ones; the others need the full parser
+    const char* const fragments[] = {
+        "<p class=\"a\" id='b'>Hello <em>big</em> &amp; <a href=\"x?a=1&amp;b=2\">world</a></p>",
+        "<td colspan=\"2\"><p>Cell</p></td>",
+        "<li><p>One</p><ol><li>Two</li></ol></li>",
+        "<h2 id=\"c\">Title<br/>Sub<img src=\"i.png\" alt=\"\"/></h2>",
+        "<p>\u3000\u3000日本語<ruby>旅<rt>たび</rt></ruby></p>",
+        "  <div>\n  <p>Spaced</p>\n</div>\n",
+        // Markup a browser reads in its own way; the full parser takes these.
+        "<p>Text<div>block</div></p>",
+        "<p>A&nbsp;B&#160;C</p>",
+        "<p><span/>after</p>",
+        "<a href=\"1\">a<a href=\"2\">b</a></a>",
+        "<p>x<!-- note -->y</p>",
+        "<li>one<li>two</li></li>",
+        "<p>unclosed <b>bold</p>",
+        "<p disabled>x</p>",
+    };
+    for (std::size_t i = 0; i < std::size(fragments); ++i) {
+        const HtmlFragment direct(fragments[i]);
+        const HtmlFragment full(fragments[i], HtmlFragment::Parser::FULL);
+        EXPECT_EQ(direct.read_directly(), i < PLAIN) << fragments[i];
+        EXPECT_EQ(tree_of(direct), tree_of(full)) << fragments[i];
+    }
 }
 
 } // namespace
