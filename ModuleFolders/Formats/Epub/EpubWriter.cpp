@@ -3,6 +3,8 @@
 #include "ModuleFolders/Formats/Epub/EpubAccessor.h"
 #include "ModuleFolders/Formats/Epub/EpubBlockRebuild.h"
 
+#include <algorithm>
+#include <functional>
 #include <map>
 
 namespace lirane {
@@ -36,9 +38,17 @@ std::string EpubWriter::rebuilt_document(std::string document,
             continue;
         }
         const std::string original = text_extra(*item, "original_html");
-        const auto at = original.empty() ? std::string::npos : document.find(original);
-        if (at != std::string::npos) {
-            document.replace(at, original.size(), rebuild(original, item->final_text()));
+        if (original.empty()) {
+            continue;
+        }
+        // Blocks are long and start alike ("<p class=..."): a skipping search beats trying
+        // every "<" of the document.
+        const auto at =
+            std::search(document.begin(), document.end(),
+                        std::boyer_moore_horspool_searcher(original.begin(), original.end()));
+        if (at != document.end()) {
+            document.replace(static_cast<std::size_t>(at - document.begin()), original.size(),
+                             rebuild(original, item->final_text()));
         }
     }
     return document;
