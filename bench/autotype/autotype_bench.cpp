@@ -9,6 +9,7 @@
 #include "ModuleFolders/FileReader/FileReader.h"
 #include "ModuleFolders/Formats/BuiltinFormats.h"
 #include "ModuleFolders/Xlsx/XlsxSheetWriter.h"
+#include "ModuleFolders/Zip/ZipWriter.h"
 
 #include <chrono>
 #include <cstdio>
@@ -66,11 +67,59 @@ std::string spreadsheet_of(int seed) {
     return bytes;
 }
 
+// The bytes of a ZIP archive with these entries, in order.
+std::string archive_of(const std::vector<std::pair<std::string, std::string>>& entries) {
+    const auto path = std::filesystem::temp_directory_path() / "lirane-autotype-sample.zip";
+    ZipWriter writer(path);
+    for (const auto& [name, data] : entries) {
+        writer.add(name, data,
+                   name == "mimetype" ? ZipWriter::Compression::Store
+                                      : ZipWriter::Compression::Deflate);
+    }
+    writer.finish();
+    std::string bytes = read_text_file(path);
+    std::filesystem::remove(path);
+    return bytes;
+}
+
+std::string epub_of(int seed) {
+    std::string body;
+    for (int i = 0; i < LINES_PER_FILE; ++i) {
+        body += "<p>" + std::string(line_of(seed + i)) + "</p>\n";
+    }
+    return archive_of(
+        {{"mimetype", "application/epub+zip"},
+         {"META-INF/container.xml",
+          "<?xml version=\"1.0\"?><container version=\"1.0\" "
+          "xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\"><rootfiles><rootfile "
+          "full-path=\"OPS/book.opf\" media-type=\"application/oebps-package+xml\"/>"
+          "</rootfiles></container>"},
+         {"OPS/book.opf", "<?xml version=\"1.0\"?><package xmlns=\"http://www.idpf.org/2007/opf\" "
+                          "version=\"3.0\"><manifest><item id=\"c1\" href=\"c1.xhtml\" "
+                          "media-type=\"application/xhtml+xml\"/></manifest></package>"},
+         {"OPS/c1.xhtml", "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><h1>Chapter " +
+                              std::to_string(seed) + "</h1>" + body + "</body></html>"}});
+}
+
+std::string docx_of(int seed) {
+    std::string body;
+    for (int i = 0; i < LINES_PER_FILE; ++i) {
+        body += "<w:p><w:r><w:t>" + std::string(line_of(seed + i)) + "</w:t></w:r></w:p>";
+    }
+    return archive_of(
+        {{"word/document.xml",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document "
+          "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" +
+              body + "</w:body></w:document>"}});
+}
+
 // A file of each format, by project type. A new format adds its sample here; the bench
 // refuses to run without one, so every registered format is measured.
 const std::map<std::string, std::function<std::string(int)>>& samples() {
     static const std::map<std::string, std::function<std::string(int)>> table = {
         {"Txt", prose_lines},
+        {"Epub", epub_of},
+        {"Docx", docx_of},
         {"Srt",
          [](int seed) {
              return "1\n00:00:01,000 --> 00:00:02,500\nLine " + std::to_string(seed) +

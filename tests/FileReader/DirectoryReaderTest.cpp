@@ -173,10 +173,10 @@ TEST_F(ReadTest, RegistryOrderAndReaderLifetime) {
     registry.register_reader(reader_factory<TxtReader>());
     registry.register_reader(reader_factory<ProbeReader>());
     EXPECT_EQ(registry.get_support_project_types(), (std::vector<std::string>{"Probe", "Txt"}));
-    EXPECT_EQ(
-        file_reader.get_support_project_types(),
-        (std::vector<std::string>{"AutoType", "Txt", "Srt", "Vtt", "Lrc", "Ass", "Md", "Tpp",
-                                  "Trans", "Mtool", "Renpy", "Vnt", "I18next", "Po", "Paratranz"}));
+    EXPECT_EQ(file_reader.get_support_project_types(),
+              (std::vector<std::string>{"AutoType", "Txt", "Epub", "Docx", "Srt", "Vtt", "Lrc",
+                                        "Ass", "Md", "Tpp", "Trans", "Mtool", "Renpy", "Vnt",
+                                        "I18next", "Po", "Paratranz"}));
 
     test::write_file(dir / "in" / "ok.probe", "");
     test::write_file(dir / "in" / "tmp_cache" / "x.probe", "");

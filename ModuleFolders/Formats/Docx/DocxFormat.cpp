@@ -1,0 +1,12 @@
+#include "ModuleFolders/Formats/Docx/DocxFormat.h"
+
+#include "ModuleFolders/Formats/Docx/DocxReader.h"
+#include "ModuleFolders/Formats/Docx/DocxWriter.h"
+
+namespace lirane::formats {
+
+FileFormat docx() {
+    return file_format<DocxReader, DocxWriter>({});
+}
+
+} // namespace lirane::formats

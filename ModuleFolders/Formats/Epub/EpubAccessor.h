@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ModuleFolders/Zip/ZipReader.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace lirane {
+
+// One XHTML content document of a book: its manifest id, its entry in the archive, its text,
+// and whether it is the book's navigation document (whose table of contents has a fixed shape).
+struct EpubContentDocument {
+    std::string item_id;
+    std::string entry_name;
+    std::string text;
+    bool is_navigation = false;
+};
+
+// The archive side of an EPUB book: where its content documents are, and writing a copy with
+// some of them changed.
+class EpubAccessor {
+public:
+    // Hands over the book's XHTML content documents one at a time, so a large book is never
+    // held whole, in manifest order (not reading order); they are found through
+    // META-INF/container.xml and the package document it names. A book whose container names
+    // no package document has none. Throws std::runtime_error naming the book and the entry
+    // when the archive is damaged, the container or the package document is missing or not
+    // XML, or a content document is not UTF-8.
+    static void read_content(const ZipReader& book,
+                             const std::function<void(EpubContentDocument&&)>& visit);
+
+    // A copy of the source book with the entries named in `texts` replaced; "mimetype" comes
+    // first and uncompressed, as readers of the format expect.
+    static void write_content(const std::map<std::string, std::string>& texts,
+                              const std::filesystem::path& output_path, const ZipReader& source);
+};
+
+} // namespace lirane

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ModuleFolders/Cache/CacheTypes.h"
+#include "ModuleFolders/FileReader/BaseSourceReader.h"
+
+#include <string_view>
+
+namespace lirane {
+
+// EPUB books: every text block of every XHTML content document is an item, with the block's
+// exact markup ("original_html"), the name of its element ("tag_type") and the manifest id of
+// its document ("item_id"), so the writer can find the block again.
+class EpubReader : public BaseSourceReader {
+public:
+    static constexpr const char* PROJECT_TYPE = ProjectType::EPUB;
+    static constexpr const char* EXTENSION = "epub";
+
+    explicit EpubReader(const ReaderInitParams& params);
+
+    std::string get_project_type() const override { return PROJECT_TYPE; }
+    std::string support_file() const override { return EXTENSION; }
+    CacheFilePtr on_read_source(const std::filesystem::path& path,
+                                const PreReadMetadata& metadata) override;
+
+    // The items of one content document.
+    static void add_items_of(std::string_view document, const std::string& item_id,
+                             CacheFile& file);
+};
+
+} // namespace lirane

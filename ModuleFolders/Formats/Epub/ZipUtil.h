@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ModuleFolders/Zip/ZipReader.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace lirane {
+
+// Refuses an archive with an entry whose name would climb out of the folder it is unpacked
+// into (an absolute name, a drive, or a ".." step): we never unpack, but the books and
+// documents we write are unpacked by others. The message names the archive and the entry.
+void refuse_climbing_entries(const ZipReader& archive);
+
+// Writes `output` as a copy of the source archive, entry by entry in the source's order: an
+// entry named in `replacements` gets that text, every other entry is copied as it is stored.
+// `stored_first` names an entry that must come first and uncompressed (an EPUB's "mimetype");
+// it is moved there when the source has it elsewhere. The source is never written over, and
+// nothing appears at `output` unless the whole archive was written.
+void replace_in_zip_file(const ZipReader& source, const std::filesystem::path& output,
+                         const std::map<std::string, std::string>& replacements,
+                         std::string_view stored_first = {});
+
+} // namespace lirane
