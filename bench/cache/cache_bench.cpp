@@ -4,6 +4,8 @@
 #include "Base/HugePageHeap.h"
 #include "ModuleFolders/Cache/CacheManager.h"
 
+#include "bench/support/Measure.h"
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -13,25 +15,14 @@
 #include <unistd.h>
 
 using namespace lirane;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::peak_resident_bytes;
+using bench::resident_bytes;
 
 namespace {
 
 double ms_since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-std::size_t resident_bytes() {
-    std::ifstream statm("/proc/self/statm");
-    std::size_t pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-}
-
-std::size_t peak_resident_bytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<std::size_t>(usage.ru_maxrss) * 1024;
 }
 
 // Lines of about 40 characters in the mix a game or novel project has: Japanese dialogue,

@@ -8,6 +8,8 @@
 #include "ModuleFolders/Formats/Po/PoReader.h"
 #include "ModuleFolders/Formats/Po/PoWriter.h"
 
+#include "bench/support/Measure.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,7 +18,8 @@
 #include <sstream>
 
 using namespace lirane;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::milliseconds_since;
 
 namespace {
 
@@ -76,10 +79,6 @@ void generate(const std::filesystem::path& folder) {
         po += "\n#~ msgid \"Removed " + std::to_string(i) + "\"\n#~ msgstr \"Entfernt\"\n";
     }
     write_file_atomically(folder / "bench.po", po);
-}
-
-double milliseconds_since(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 int measure(const std::filesystem::path& file) {

@@ -11,6 +11,8 @@
 #include "ModuleFolders/Formats/Srt/SrtReader.h"
 #include "ModuleFolders/Formats/Srt/SrtWriter.h"
 
+#include "bench/support/Measure.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,7 +26,10 @@
 #include <unistd.h>
 
 using namespace lirane;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::milliseconds_since;
+using bench::peak_resident_bytes;
+using bench::resident_bytes;
 
 namespace {
 
@@ -81,24 +86,6 @@ void generate(const std::filesystem::path& folder) {
     }
     write_file_atomically(folder / "bench.srt", srt);
     write_file_atomically(folder / "bench.ass", ass);
-}
-
-std::size_t peak_resident_bytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<std::size_t>(usage.ru_maxrss) * 1024;
-}
-
-std::size_t resident_bytes() {
-    std::ifstream statm("/proc/self/statm");
-    std::size_t pages = 0;
-    std::size_t resident = 0;
-    statm >> pages >> resident;
-    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-}
-
-double milliseconds_since(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 template <class Reader, class Writer>

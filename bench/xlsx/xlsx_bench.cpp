@@ -10,6 +10,8 @@
 #include "ModuleFolders/Formats/Tpp/TPPWriter.h"
 #include "ModuleFolders/Xlsx/XlsxSheetWriter.h"
 
+#include "bench/support/Measure.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,7 +20,8 @@
 #include <sstream>
 
 using namespace lirane;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::milliseconds_since;
 
 namespace {
 
@@ -47,10 +50,6 @@ void generate(const std::filesystem::path& folder) {
         }
     }
     sheet.save();
-}
-
-double milliseconds_since(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 int measure(const std::filesystem::path& file) {
