@@ -165,6 +165,16 @@ std::vector<std::pair<std::string, std::string>> written_metadata(const PoCatalo
     set_field(fields, "MIME-Version", "1.0", false);
     set_field(fields, "Content-Type", "text/plain; charset=UTF-8", true);
     set_field(fields, "Content-Transfer-Encoding", "8bit", false);
+    // gettext's tools take the first "charset=" anywhere in the header as the catalogue's
+    // encoding, so a stray one in another field must not come before ours.
+    const auto is_content_type = [](const auto& field) { return field.first == "Content-Type"; };
+    const auto stray = std::find_if(fields.begin(), fields.end(), [&](const auto& field) {
+        return !is_content_type(field) && field.second.find("charset=") != std::string::npos;
+    });
+    const auto ours = std::find_if(fields.begin(), fields.end(), is_content_type);
+    if (stray < ours) {
+        std::rotate(stray, ours, ours + 1);
+    }
     for (const auto& entry : catalogue.entries) {
         if (!entry.msgid_plural.empty() && !entry.obsolete) {
             set_field(fields, "Plural-Forms", "nplurals=2; plural=(n != 1);", false);
