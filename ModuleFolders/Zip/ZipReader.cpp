@@ -1,5 +1,7 @@
 #include "ModuleFolders/Zip/ZipReader.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 #include <zip.h>
 
@@ -65,32 +67,38 @@ std::uint64_t ZipReader::index_of(std::string_view name) const {
     return found->second;
 }
 
-std::string ZipReader::read(std::string_view name) const {
-    const std::uint64_t index = index_of(name);
+std::uint64_t ZipReader::declared_size(std::uint64_t index, std::string_view name) const {
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive_, index, 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0) {
         throw ZipError(fmt::format("{}: entry \"{}\" is damaged: {}", path_.string(), name,
                                    zip_strerror(archive_)));
     }
-    if (stat.size > max_entry_size) {
-        throw ZipError(fmt::format("{}: entry \"{}\" is too large to read ({} bytes)",
-                                   path_.string(), name, stat.size));
-    }
+    return stat.size;
+}
+
+void ZipReader::read_to_end(std::uint64_t index, std::string_view name, std::uint64_t size,
+                            char* into) const {
     EntryHandle entry{zip_fopen_index(archive_, index, 0)};
     if (entry.file == nullptr) {
         throw ZipError(fmt::format("{}: entry \"{}\" cannot be read: {}", path_.string(), name,
                                    zip_strerror(archive_)));
     }
-    std::string data(static_cast<std::size_t>(stat.size), '\0');
-    std::size_t filled = 0;
+    // Without a target the bytes pass through a scratch buffer and are only counted.
+    std::string scratch(into == nullptr ? 64 * 1024 : 0, '\0');
+    std::uint64_t filled = 0;
     // Read to the end even past the declared size: libzip checks the checksum only once the
     // data is exhausted, and a size that lies is damage too.
     char probe = 0;
     for (;;) {
-        char* into = filled < data.size() ? data.data() + filled : &probe;
-        const std::size_t room = filled < data.size() ? data.size() - filled : 1;
-        const zip_int64_t got = zip_fread(entry.file, into, room);
+        char* target = &probe;
+        std::uint64_t room = 1;
+        if (filled < size) {
+            target = into != nullptr ? into + filled : scratch.data();
+            room = into != nullptr ? size - filled
+                                   : std::min<std::uint64_t>(size - filled, scratch.size());
+        }
+        const zip_int64_t got = zip_fread(entry.file, target, room);
         if (got < 0) {
             throw ZipError(fmt::format("{}: entry \"{}\" is damaged: {}", path_.string(), name,
                                        zip_file_strerror(entry.file)));
@@ -98,18 +106,40 @@ std::string ZipReader::read(std::string_view name) const {
         if (got == 0) {
             break;
         }
-        if (into == &probe) {
+        if (target == &probe) {
             throw ZipError(fmt::format("{}: entry \"{}\" is damaged: it holds more than its "
                                        "declared {} bytes",
-                                       path_.string(), name, stat.size));
+                                       path_.string(), name, size));
         }
-        filled += static_cast<std::size_t>(got);
+        filled += static_cast<std::uint64_t>(got);
     }
-    if (filled != data.size()) {
+    if (filled != size) {
         throw ZipError(fmt::format("{}: entry \"{}\" is damaged: it ends after {} of {} bytes",
-                                   path_.string(), name, filled, stat.size));
+                                   path_.string(), name, filled, size));
     }
+}
+
+std::string ZipReader::read(std::string_view name) const {
+    const std::uint64_t index = index_of(name);
+    const std::uint64_t size = declared_size(index, name);
+    if (size > max_entry_size) {
+        throw ZipError(fmt::format("{}: entry \"{}\" is too large to read ({} bytes)",
+                                   path_.string(), name, size));
+    }
+    std::string data(static_cast<std::size_t>(size), '\0');
+    read_to_end(index, name, size, data.data());
     return data;
+}
+
+void ZipReader::check(std::string_view name) const {
+    const std::uint64_t index = index_of(name);
+    read_to_end(index, name, declared_size(index, name), nullptr);
+}
+
+void ZipReader::check_all() const {
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        read_to_end(i, names_[i], declared_size(i, names_[i]), nullptr);
+    }
 }
 
 } // namespace lirane

@@ -55,6 +55,7 @@ void ZipWriter::copy(const ZipReader& from, std::string_view name) {
     // The whole entry (start 0, length -1) is taken as it is stored, still compressed.
     zip_source_t* source = zip_source_zip(archive_, from.archive_, index, 0, 0, -1);
     add_source(std::string(name), source, -1);
+    copied_.emplace_back(&from, std::string(name));
 }
 
 void ZipWriter::finish() {
@@ -64,10 +65,16 @@ void ZipWriter::finish() {
             fmt::format("{}: nothing to write: the archive has no entries", path_.string()));
     }
     if (zip_close(archive_) != 0) {
+        // libzip's own message ("Invalid argument") does not say that a copied entry was
+        // damaged in its source; name the entry when that is the cause.
+        for (const auto& [from, name] : copied_) {
+            from->check(name);
+        }
         fail("the archive cannot be written");
     }
     archive_ = nullptr;
     pending_data_.clear();
+    copied_.clear();
 }
 
 } // namespace lirane

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "ModuleFolders/Zip/ZipReader.h"
 
@@ -39,6 +41,7 @@ private:
     ::zip* archive_ = nullptr;
     // libzip reads the data only when the archive is closed, so it must live until then.
     std::deque<std::string> pending_data_;
+    std::vector<std::pair<const ZipReader*, std::string>> copied_;
 };
 
 } // namespace lirane

@@ -139,5 +139,56 @@ TEST(Zip, ErrorsNameTheArchiveAndTheEntry) {
     EXPECT_NE(bad_data.find("OEBPS/chapter.xhtml"), std::string::npos) << bad_data;
 }
 
+// Damage in an entry nobody reads shows when the archive is checked, and a writer copying
+// the entry as it is stored names it instead of failing with libzip's bare "Invalid argument".
+TEST(Zip, DamageInEntriesNotReadIsFoundAndNamed) {
+    TempDir dir;
+    write_book(dir / "book.epub");
+    std::string bytes = file_bytes(dir / "book.epub");
+    const auto damaged_copy = [&](const std::string& name, std::size_t from, std::size_t to) {
+        std::string copy = bytes;
+        for (std::size_t i = from; i < to; ++i) {
+            copy[i] = static_cast<char>(copy[i] ^ 0x5a);
+        }
+        write_file(dir / name, copy);
+        return dir / name;
+    };
+    // The central directory gives each entry's name 46 bytes after its record's start, and
+    // the offset of its local header 42 bytes in: damage its top byte to point past the end.
+    const std::size_t record = bytes.rfind("OEBPS/chapter.xhtml") - 46;
+    ASSERT_EQ(bytes.compare(record, 4, "PK\x01\x02"), 0);
+    const std::size_t central = bytes.find("PK\x01\x02");
+    const auto bad_data = damaged_copy("bad-data.epub", central - 300, central - 280);
+    const auto bad_header = damaged_copy("bad-header.epub", record + 45, record + 46);
+    const ZipReader sound(dir / "book.epub");
+    EXPECT_NO_THROW(sound.check_all());
+    for (const auto& path : {bad_data, bad_header}) {
+        const ZipReader damaged(path);
+        EXPECT_NO_THROW(damaged.check("mimetype"));
+        try {
+            damaged.check_all();
+            ADD_FAILURE() << path << " passed the check";
+        } catch (const ZipError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(path.filename().string()), std::string::npos) << message;
+            EXPECT_NE(message.find("OEBPS/chapter.xhtml"), std::string::npos) << message;
+        }
+    }
+
+    const ZipReader damaged(bad_header);
+    ZipWriter writer(dir / "copy.epub");
+    for (const auto& name : damaged.entry_names()) {
+        writer.copy(damaged, name);
+    }
+    try {
+        writer.finish();
+        ADD_FAILURE() << "a copy of a damaged entry was written";
+    } catch (const ZipError& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("OEBPS/chapter.xhtml"), std::string::npos) << message;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "copy.epub"));
+}
+
 } // namespace
 } // namespace lirane
