@@ -5,6 +5,7 @@
 #include "Base/TextFile.h"
 #include "Base/Utf8.h"
 #include "ModuleFolders/Formats/Po/GettextPo.h"
+#include "ModuleFolders/Formats/Po/PoByteRead.h"
 
 #include <fmt/format.h>
 #include <gettext-po.h>
@@ -283,11 +284,14 @@ private:
 
 PoCatalogue read_po_catalogue(const std::filesystem::path& path) {
     const std::string bytes = read_text_file(path);
+    const bool valid_utf8 = first_invalid_utf8(bytes) == std::string_view::npos;
+    const auto byte_read = valid_utf8 ? PoByteReadCopy::of(bytes) : std::nullopt;
     const auto lock = lock_gettextpo();
     ReadProblems problems{path.string(), std::nullopt};
     current_problems = &problems;
     errno = 0;
-    PoFilePtr file(po_file_read(path.c_str(), &PROBLEM_HANDLER));
+    PoFilePtr file(
+        po_file_read(byte_read ? byte_read->path().c_str() : path.c_str(), &PROBLEM_HANDLER));
     const int read_errno = errno;
     current_problems = nullptr;
     if (problems.first_error) {
@@ -326,7 +330,11 @@ PoCatalogue read_po_catalogue(const std::filesystem::path& path) {
             header_seen = true;
             catalogue.header_comment =
                 comment_text(builder.text(po_message_comments(message)).c_str());
-            catalogue.metadata = header_fields(builder.text(po_message_msgstr(message)));
+            std::string header = builder.text(po_message_msgstr(message));
+            if (byte_read) {
+                header = byte_read->restore_charset(std::move(header));
+            }
+            catalogue.metadata = header_fields(header);
             continue;
         }
         PoEntry entry = builder.entry(message);

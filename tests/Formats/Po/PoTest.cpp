@@ -1,5 +1,6 @@
 #include "FormatRoundTrip.h"
 
+#include "ModuleFolders/Formats/Po/PoByteRead.h"
 #include "ModuleFolders/Formats/Po/PoCatalogue.h"
 #include "ModuleFolders/Formats/Po/PoEntryJson.h"
 
@@ -213,6 +214,67 @@ TEST_F(PoTest, ACatalogueInTheCharsetItsHeaderDeclaresIsReadAndWrittenInUtf8) {
               "msgctxt \"日本語\"\nmsgid \"こんにちは\"\nmsgstr \"こんにちは\"\n");
 }
 
+TEST(PoByteRead, FindsTheUtf8CharsetOfTheHeaderOnly) {
+    const std::string header = "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=";
+    struct Case {
+        std::string text;
+        bool found;
+    };
+    const Case cases[] = {
+        {header + "UTF-8\\n\"\n\nmsgid \"a\"\nmsgstr \"b\"\n", true},
+        {"# c\r\nmsgid \"\"\r\nmsgstr \"Content-Type: text/plain; charset=utf-8\"\r\n", true},
+        // A msgid continued on the next line is no header; the real one follows.
+        {"msgid \"\"\n\"a\"\nmsgstr \"charset=EUC-JP\"\n\n" + header + "UTF-8\\n\"\n", true},
+        {"msgctxt \"x\"\nmsgid \"\"\nmsgstr \"charset=UTF-8\"\n", false},
+        {header + "EUC-JP\\n\"\n", false},
+        // \143 is "c": unescaped, the first "charset=" would be this one.
+        {"msgid \"\"\nmsgstr \"\"\n\"X: \\143harset=EUC-JP\\n\"\n\"Content-Type: text/plain; "
+         "charset=UTF-8\\n\"\n",
+         false},
+        {"msgid \"a\"\nmsgstr \"charset=UTF-8\"\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto range = po_header_utf8_charset(c.text);
+        ASSERT_EQ(range.has_value(), c.found);
+        if (range) {
+            const auto name = c.text.substr(range->offset, range->length);
+            EXPECT_TRUE(name == "UTF-8" || name == "utf-8") << name;
+        }
+    }
+}
+
+// A UTF-8 catalogue is handed to the library as bytes; one whose header it cannot be sure of
+// is decoded by the library. Both give the same entries and the header the file declares.
+TEST_F(PoTest, AUtf8CatalogueReadAsBytesGivesWhatTheLibraryDecodes) {
+    for (const char* name : {"po2json-pl.po", "django-admin-bs.po", "own-every-part.po"}) {
+        SCOPED_TRACE(name);
+        const std::string text = read_text_file(DATA / name);
+        ASSERT_TRUE(po_header_utf8_charset(text)) << "the catalogue would not be read as bytes";
+        // A numeric escape in the header keeps the library decoding.
+        std::string decoded_text = text;
+        const auto content_type = decoded_text.find("\"Content-Type");
+        ASSERT_NE(content_type, std::string::npos);
+        decoded_text.insert(content_type, "\"X-Escape: \\101\\n\"\n");
+        ASSERT_FALSE(po_header_utf8_charset(decoded_text));
+        test::write_file(in("decoded.po"), decoded_text);
+
+        const auto as_bytes = read_po_catalogue(DATA / name);
+        const auto as_decoded = read_po_catalogue(in("decoded.po"));
+        ASSERT_EQ(as_bytes.entries.size(), as_decoded.entries.size());
+        for (std::size_t i = 0; i < as_bytes.entries.size(); ++i) {
+            EXPECT_EQ(kept_parts(as_bytes.entries[i]), kept_parts(as_decoded.entries[i]));
+            EXPECT_EQ(as_bytes.entries[i].msgstr, as_decoded.entries[i].msgstr);
+        }
+        auto expected_metadata = as_decoded.metadata;
+        std::erase_if(expected_metadata,
+                      [](const auto& field) { return field.first == "X-Escape"; });
+        EXPECT_EQ(as_bytes.metadata, expected_metadata);
+        EXPECT_NE(po_metadata_value(as_bytes, "Content-Type").value_or("").find("charset=UTF-8"),
+                  std::string::npos);
+    }
+}
+
 TEST_F(PoTest, AMalformedCatalogueIsRefusedNamingTheFileAndTheLine) {
     struct Case {
         const char* content;
@@ -230,6 +292,10 @@ TEST_F(PoTest, AMalformedCatalogueIsRefusedNamingTheFileAndTheLine) {
          "\"a\"\nmsgstr \"b\"\n",
          "bad.po: the header declares the unknown charset NO-SUCH-SET"},
         {"msgid \"a\"\nmsgstr \"b\"\nmsgid_plural \"x\"\n", "bad.po, line 3: "},
+        // Read as bytes, a UTF-8 catalogue's errors keep their lines.
+        {"msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\nmsgid \"ä\"\n"
+         "msgstr \"b\"\n\nmsgid \"ä\"\nmsgstr \"c\"\n",
+         "bad.po, line 7: duplicate message definition"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.content);
