@@ -8,23 +8,45 @@ Json optional_json(const std::optional<std::string>& text) {
     return text ? Json(*text) : Json(nullptr);
 }
 
-std::optional<std::string> optional_text(const Json& extra, const char* key) {
-    const auto found = extra.find(key);
-    if (found == extra.end() || !found->is_string()) {
-        return std::nullopt;
+// An entry's parts as members of a JSON object (an obsolete entry, kept whole).
+class JsonParts {
+public:
+    explicit JsonParts(const Json& object) : object_(object) {}
+    std::optional<std::string> text(const char* key) const {
+        const auto found = object_.find(key);
+        if (found == object_.end() || !found->is_string()) {
+            return std::nullopt;
+        }
+        return found->get<std::string>();
     }
-    return found->get<std::string>();
-}
+    Json value(const char* key) const {
+        const auto found = object_.find(key);
+        return found == object_.end() ? Json() : *found;
+    }
 
-std::string text(const Json& extra, const char* key) {
-    return optional_text(extra, key).value_or("");
-}
+private:
+    const Json& object_;
+};
 
-std::vector<std::string> texts(const Json& extra, const char* key) {
+// An entry's parts as the extras of its item, read one by one: a writer reads every item, and
+// building the whole map as JSON would parse values it does not need.
+class RecordParts {
+public:
+    explicit RecordParts(const RecordWithExtra& record) : record_(record) {}
+    std::optional<std::string> text(const char* key) const {
+        std::string text;
+        return record_.append_extra_text(text, key) ? std::optional(std::move(text)) : std::nullopt;
+    }
+    Json value(const char* key) const { return record_.get_extra(key); }
+
+private:
+    const RecordWithExtra& record_;
+};
+
+std::vector<std::string> texts(const Json& list) {
     std::vector<std::string> result;
-    const auto found = extra.find(key);
-    if (found != extra.end() && found->is_array()) {
-        for (const auto& value : *found) {
+    if (list.is_array()) {
+        for (const auto& value : list) {
             if (value.is_string()) {
                 result.push_back(value.get<std::string>());
             }
@@ -33,41 +55,17 @@ std::vector<std::string> texts(const Json& extra, const char* key) {
     return result;
 }
 
-} // namespace
-
-Json po_entry_extra(const PoEntry& entry) {
-    Json occurrences = Json::array();
-    for (const auto& [file, line] : entry.references) {
-        occurrences.push_back(Json::array({file, line}));
-    }
-    Json extra = {
-        {"msgctxt", optional_json(entry.msgctxt)},
-        {"msgid_plural", entry.msgid_plural},
-        {"comment", entry.extracted_comments},
-        {"tcomment", entry.translator_comments},
-        {"occurrences", std::move(occurrences)},
-        {"flags", entry.flags},
-        {"previous_msgid", optional_json(entry.previous_msgid)},
-        {"previous_msgctxt", optional_json(entry.previous_msgctxt)},
-    };
-    if (entry.previous_msgid_plural) {
-        extra["previous_msgid_plural"] = *entry.previous_msgid_plural;
-    }
-    extra["linenum"] = entry.line ? Json(*entry.line) : Json(nullptr);
-    return extra;
-}
-
-PoEntry po_entry_from_extra(const Json& extra) {
+// Missing or mistyped parts give empty parts.
+template <class Parts>
+PoEntry entry_from(const Parts& parts) {
     PoEntry entry;
-    if (!extra.is_object()) {
-        return entry;
-    }
-    entry.msgctxt = optional_text(extra, "msgctxt");
-    entry.msgid_plural = text(extra, "msgid_plural");
-    entry.extracted_comments = text(extra, "comment");
-    entry.translator_comments = text(extra, "tcomment");
-    if (const auto found = extra.find("occurrences"); found != extra.end() && found->is_array()) {
-        for (const auto& occurrence : *found) {
+    entry.msgctxt = parts.text("msgctxt");
+    entry.msgid_plural = parts.text("msgid_plural").value_or("");
+    entry.extracted_comments = parts.text("comment").value_or("");
+    entry.translator_comments = parts.text("tcomment").value_or("");
+    const Json occurrences = parts.value("occurrences");
+    if (occurrences.is_array()) {
+        for (const auto& occurrence : occurrences) {
             if (occurrence.is_array() && occurrence.size() == 2 && occurrence[0].is_string()) {
                 entry.references.emplace_back(
                     occurrence[0].get<std::string>(),
@@ -77,11 +75,53 @@ PoEntry po_entry_from_extra(const Json& extra) {
             }
         }
     }
-    entry.flags = texts(extra, "flags");
-    entry.previous_msgid = optional_text(extra, "previous_msgid");
-    entry.previous_msgctxt = optional_text(extra, "previous_msgctxt");
-    entry.previous_msgid_plural = optional_text(extra, "previous_msgid_plural");
+    entry.flags = texts(parts.value("flags"));
+    entry.previous_msgid = parts.text("previous_msgid");
+    entry.previous_msgctxt = parts.text("previous_msgctxt");
+    entry.previous_msgid_plural = parts.text("previous_msgid_plural");
     return entry;
+}
+
+} // namespace
+
+Json po_entry_extra(const PoEntry& entry) {
+    Json occurrences = Json::array();
+    auto& pairs = occurrences.get_ref<Json::array_t&>();
+    pairs.reserve(entry.references.size());
+    for (const auto& [file, line] : entry.references) {
+        Json pair = Json::array();
+        pair.get_ref<Json::array_t&>().reserve(2);
+        pair.push_back(file);
+        pair.push_back(line);
+        pairs.push_back(std::move(pair));
+    }
+    // Members are added one by one: a braced list would build every pair as an array first,
+    // and a reader builds this for each of its entries.
+    Json extra = Json::object();
+    auto& members = extra.get_ref<Json::object_t&>();
+    members.reserve(10);
+    const auto add = [&](const char* key, Json value) { members.emplace(key, std::move(value)); };
+    add("msgctxt", optional_json(entry.msgctxt));
+    add("msgid_plural", entry.msgid_plural);
+    add("comment", entry.extracted_comments);
+    add("tcomment", entry.translator_comments);
+    add("occurrences", std::move(occurrences));
+    add("flags", entry.flags);
+    add("previous_msgid", optional_json(entry.previous_msgid));
+    add("previous_msgctxt", optional_json(entry.previous_msgctxt));
+    if (entry.previous_msgid_plural) {
+        add("previous_msgid_plural", *entry.previous_msgid_plural);
+    }
+    add("linenum", entry.line ? Json(*entry.line) : Json(nullptr));
+    return extra;
+}
+
+PoEntry po_entry_from_extra(const Json& extra) {
+    return extra.is_object() ? entry_from(JsonParts(extra)) : PoEntry();
+}
+
+PoEntry po_entry_from_item(const RecordWithExtra& item) {
+    return entry_from(RecordParts(item));
 }
 
 Json po_obsolete_entry_json(const PoEntry& entry) {
@@ -97,8 +137,8 @@ PoEntry po_obsolete_entry_from_json(const Json& json) {
     PoEntry entry = po_entry_from_extra(json);
     entry.obsolete = true;
     if (json.is_object()) {
-        entry.msgid = text(json, "msgid");
-        entry.msgstr = texts(json, "msgstr");
+        entry.msgid = JsonParts(json).text("msgid").value_or("");
+        entry.msgstr = texts(JsonParts(json).value("msgstr"));
     }
     return entry;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/Json.h"
+#include "ModuleFolders/Cache/ExtraMap.h"
 #include "ModuleFolders/Formats/Po/PoCatalogue.h"
 
 namespace lirane {
@@ -13,6 +14,8 @@ Json po_entry_extra(const PoEntry& entry);
 // The entry those extras describe, with an empty msgid and msgstr. Missing or mistyped
 // members give empty parts.
 PoEntry po_entry_from_extra(const Json& extra);
+// The same, read from an item's extras without building them as one JSON object.
+PoEntry po_entry_from_item(const RecordWithExtra& item);
 
 // An obsolete entry as a whole (its extras plus "msgid" and "msgstr", a list of texts): such
 // entries are no items but are written back as they were.

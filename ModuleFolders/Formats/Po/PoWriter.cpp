@@ -64,7 +64,7 @@ PoCatalogue catalogue_of(const CacheFile& file, const std::filesystem::path& out
     }
     const std::size_t plural_count = po_plural_count(catalogue);
     for (const auto& item : file.items()) {
-        PoEntry entry = po_entry_from_extra(item->extra());
+        PoEntry entry = po_entry_from_item(*item);
         entry.msgid = item->source_text();
         if (entry.msgid_plural.empty()) {
             entry.msgstr = {with_line_breaks_of(entry.msgid, item->final_text())};
