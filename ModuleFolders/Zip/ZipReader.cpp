@@ -137,6 +137,15 @@ void ZipReader::check(std::string_view name) const {
 }
 
 void ZipReader::check_all() const {
+    if (index_.size() != names_.size()) {
+        for (std::size_t i = 0; i < names_.size(); ++i) {
+            if (index_.at(names_[i]) != i) {
+                throw ZipError(fmt::format("{}: the entry \"{}\" is there twice; the archive is "
+                                           "damaged",
+                                           path_.string(), names_[i]));
+            }
+        }
+    }
     for (std::size_t i = 0; i < names_.size(); ++i) {
         read_to_end(i, names_[i], declared_size(i, names_[i]), nullptr);
     }

@@ -40,6 +40,7 @@ public:
     // Reads the entry, or every entry, to its end without keeping the bytes, so damage (a bad
     // checksum, a size that lies, a local header that is not where the directory says) shows
     // now with the entry's name, rather than later when the entry is copied as it is stored.
+    // check_all() also refuses a name held twice, which no copy of the archive can hold.
     void check(std::string_view name) const;
     void check_all() const;
 

@@ -175,6 +175,28 @@ TEST(Zip, DamageInEntriesNotReadIsFoundAndNamed) {
         }
     }
 
+    // Two entries of one name: "two.txt" renamed in its local and central headers.
+    {
+        ZipWriter pair(dir / "pair.zip");
+        pair.add("one.txt", "first");
+        pair.add("two.txt", "second");
+        pair.finish();
+    }
+    std::string twice = file_bytes(dir / "pair.zip");
+    for (auto at = twice.find("two.txt"); at != std::string::npos; at = twice.find("two.txt")) {
+        twice.replace(at, 7, "one.txt");
+    }
+    write_file(dir / "twice.zip", twice);
+    const ZipReader doubled(dir / "twice.zip");
+    ASSERT_EQ(doubled.entry_names(), (std::vector<std::string>{"one.txt", "one.txt"}));
+    try {
+        doubled.check_all();
+        ADD_FAILURE() << "an archive holding a name twice passed the check";
+    } catch (const ZipError& error) {
+        EXPECT_NE(std::string(error.what()).find("\"one.txt\" is there twice"), std::string::npos)
+            << error.what();
+    }
+
     const ZipReader damaged(bad_header);
     ZipWriter writer(dir / "copy.epub");
     for (const auto& name : damaged.entry_names()) {
