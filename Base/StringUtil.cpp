@@ -60,8 +60,16 @@ std::pair<char32_t, std::size_t> decode_at(std::string_view text, std::size_t at
 } // namespace
 
 std::string_view trim(std::string_view text) {
+    // ASCII bytes, most of any text, are judged without decoding.
     std::size_t begin = 0;
     while (begin < text.size()) {
+        if (const auto byte = static_cast<unsigned char>(text[begin]); byte < 0x80) {
+            if (!is_unicode_space(byte)) {
+                break;
+            }
+            ++begin;
+            continue;
+        }
         const auto [c, length] = decode_at(text, begin);
         if (!is_unicode_space(c)) {
             break;
@@ -72,6 +80,13 @@ std::string_view trim(std::string_view text) {
     // stepping back to the lead byte of each character.
     std::size_t end = text.size();
     while (end > begin) {
+        if (const auto byte = static_cast<unsigned char>(text[end - 1]); byte < 0x80) {
+            if (!is_unicode_space(byte)) {
+                break;
+            }
+            --end;
+            continue;
+        }
         std::size_t lead = end - 1;
         while (lead > begin && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80 &&
                end - lead < 4) {

@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include <cstring>
+
 namespace lirane {
 
 namespace {
@@ -48,7 +50,15 @@ std::optional<SourceLine> SourceLineReader::line_at(std::size_t offset, std::siz
     if (offset >= text_.size()) {
         return std::nullopt;
     }
-    const std::size_t end = std::min(text_.find_first_of("\r\n", offset), text_.size());
+    // Two scans with memchr, which looks at many bytes at once: find_first_of would look up
+    // each character in the set of two. A line ends at its first CR or LF.
+    const std::string_view rest = text_.substr(offset);
+    const auto* lf = static_cast<const char*>(std::memchr(rest.data(), '\n', rest.size()));
+    const std::size_t before_lf =
+        lf != nullptr ? static_cast<std::size_t>(lf - rest.data()) : rest.size();
+    const auto* cr = static_cast<const char*>(std::memchr(rest.data(), '\r', before_lf));
+    const std::size_t end =
+        offset + (cr != nullptr ? static_cast<std::size_t>(cr - rest.data()) : before_lf);
     const std::size_t break_length =
         end == text_.size() ? 0 : (text_.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     return SourceLine{text_.substr(offset, end - offset), text_.substr(end, break_length), number,
