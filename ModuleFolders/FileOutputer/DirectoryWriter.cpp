@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 #include <stdexcept>
+#include <unordered_set>
+#include <vector>
 
 namespace lirane {
 
@@ -29,6 +31,30 @@ void check_storage_path(const std::string& storage_path) {
         throw std::invalid_argument(fmt::format(
             "Storage path '{}' does not stay inside the output folder; nothing was written",
             storage_path));
+    }
+}
+
+// An output folder that is the input folder, with outputs that keep their sources' names (or
+// a source named like another's output), would replace the files being translated.
+template <class Jobs>
+void refuse_outputs_over_sources(const Jobs& jobs) {
+    // Both sides resolved the same way, links and "." or ".." steps included.
+    const auto resolved = [](const std::filesystem::path& path) {
+        std::error_code error;
+        auto canonical = std::filesystem::weakly_canonical(path, error);
+        return error ? path.lexically_normal().string() : canonical.string();
+    };
+    std::unordered_set<std::string> sources;
+    for (const auto& job : jobs) {
+        sources.insert(resolved(job.source_path));
+    }
+    for (const auto& job : jobs) {
+        if (sources.count(resolved(job.output_path)) != 0) {
+            throw std::invalid_argument(fmt::format(
+                "The output '{}' would replace a source file of the project; choose another "
+                "output folder. Nothing was written",
+                job.output_path.string()));
+        }
     }
 }
 
@@ -56,6 +82,13 @@ void DirectoryWriter::write_translation_directory(
     {
         LifetimeGuard lifetime(*writer, "writer");
         const bool source_is_folder = std::filesystem::is_directory(source_folder);
+        struct Job {
+            TranslationMode mode;
+            std::filesystem::path output_path;
+            std::filesystem::path source_path;
+            const CacheFile* file;
+        };
+        std::vector<Job> jobs;
         for (const auto& file : files) {
             const auto storage_path = file->storage_path();
             const auto source_path =
@@ -72,11 +105,15 @@ void DirectoryWriter::write_translation_directory(
                         mode == TranslationMode::TRANSLATED ? "translated" : "bilingual",
                         writer->get_project_type()));
                 }
-                const auto output_path =
-                    *root / path_of(with_file_suffix(storage_path, kind.name_suffix));
-                std::filesystem::create_directories(output_path.parent_path());
-                writer->write(mode, output_path, *file, source_path);
+                jobs.push_back({mode,
+                                *root / path_of(with_file_suffix(storage_path, kind.name_suffix)),
+                                source_path, file.get()});
             }
+        }
+        refuse_outputs_over_sources(jobs);
+        for (const auto& job : jobs) {
+            std::filesystem::create_directories(job.output_path.parent_path());
+            writer->write(job.mode, job.output_path, *job.file, job.source_path);
         }
     }
 }

@@ -132,6 +132,20 @@ TEST_F(WriteTest, StoragePathsMayNotLeaveTheOutputFolder) {
     EXPECT_FALSE(fs::exists(dir / "escape_translated.txt"));
 }
 
+TEST_F(WriteTest, AnOutputThatWouldReplaceASourceStopsTheWholeWrite) {
+    // The input folder as the output folder: a.txt's output is named like the second source.
+    for (const char* name : {"a.txt", "a_translated.txt"}) {
+        test::write_file(dir / "in" / name, std::string("source ") + name);
+    }
+    const auto project = txt_project({"a.txt", "a_translated.txt"});
+    EXPECT_THROW(
+        outputer.output_translated_content(*project, dir / "in", dir / "in", OutputSettings{}),
+        std::invalid_argument);
+    EXPECT_EQ(read_text_file(dir / "in" / "a_translated.txt"), "source a_translated.txt");
+    EXPECT_FALSE(fs::exists(dir / "in" / "a_translated_translated.txt"));
+    EXPECT_FALSE(fs::exists(dir / "in" / "bilingual_txt"));
+}
+
 // Fails on its second file, to see that the write stops and the lifetime still ends.
 struct FailingWriter : BaseTranslatedWriter {
     static constexpr const char* PROJECT_TYPE = "Failing";
