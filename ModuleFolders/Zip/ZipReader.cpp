@@ -131,9 +131,44 @@ std::string ZipReader::read(std::string_view name) const {
     return data;
 }
 
+void ZipReader::check_stored_data(std::uint64_t index, std::string_view name) const {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive_, index, 0, &stat) != 0 || (stat.valid & ZIP_STAT_COMP_SIZE) == 0) {
+        throw ZipError(fmt::format("{}: entry \"{}\" is damaged: {}", path_.string(), name,
+                                   zip_strerror(archive_)));
+    }
+    EntryHandle entry{zip_fopen_index(archive_, index, ZIP_FL_COMPRESSED)};
+    if (entry.file == nullptr) {
+        throw ZipError(fmt::format("{}: entry \"{}\" cannot be read: {}", path_.string(), name,
+                                   zip_strerror(archive_)));
+    }
+    std::string scratch(64 * 1024, '\0');
+    std::uint64_t total = 0;
+    for (;;) {
+        const zip_int64_t got = zip_fread(entry.file, scratch.data(), scratch.size());
+        if (got < 0) {
+            throw ZipError(fmt::format("{}: entry \"{}\" is damaged: {}", path_.string(), name,
+                                       zip_file_strerror(entry.file)));
+        }
+        if (got == 0) {
+            break;
+        }
+        total += static_cast<std::uint64_t>(got);
+    }
+    if (total != stat.comp_size) {
+        throw ZipError(fmt::format("{}: entry \"{}\" is damaged: its stored data ends after {} "
+                                   "of {} bytes",
+                                   path_.string(), name, total, stat.comp_size));
+    }
+}
+
 void ZipReader::check(std::string_view name) const {
     const std::uint64_t index = index_of(name);
     read_to_end(index, name, declared_size(index, name), nullptr);
+    // Inflating may stop at the end of the compressed stream before the bytes the directory
+    // declares; a copy takes all of them.
+    check_stored_data(index, name);
 }
 
 void ZipReader::check_all() const {
@@ -148,6 +183,7 @@ void ZipReader::check_all() const {
     }
     for (std::size_t i = 0; i < names_.size(); ++i) {
         read_to_end(i, names_[i], declared_size(i, names_[i]), nullptr);
+        check_stored_data(i, names_[i]);
     }
 }
 

@@ -48,6 +48,8 @@ private:
     friend class ZipWriter;
     std::uint64_t index_of(std::string_view name) const;
     std::uint64_t declared_size(std::uint64_t index, std::string_view name) const;
+    // Reads the entry's bytes as they are stored, to check that all of them are there.
+    void check_stored_data(std::uint64_t index, std::string_view name) const;
     // Reads the entry to its end into `into` (room for `size` bytes), or only counts its bytes
     // when `into` is null; throws ZipError naming the entry on any damage.
     void read_to_end(std::uint64_t index, std::string_view name, std::uint64_t size,

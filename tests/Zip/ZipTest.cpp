@@ -160,9 +160,12 @@ TEST(Zip, DamageInEntriesNotReadIsFoundAndNamed) {
     const std::size_t central = bytes.find("PK\x01\x02");
     const auto bad_data = damaged_copy("bad-data.epub", central - 300, central - 280);
     const auto bad_header = damaged_copy("bad-header.epub", record + 45, record + 46);
+    // The compressed size, 20 bytes in, claiming megabytes more than the file holds: inflating
+    // stops at the end of the stream, but a copy would take all the claimed bytes.
+    const auto bad_size = damaged_copy("bad-size.epub", record + 22, record + 23);
     const ZipReader sound(dir / "book.epub");
     EXPECT_NO_THROW(sound.check_all());
-    for (const auto& path : {bad_data, bad_header}) {
+    for (const auto& path : {bad_data, bad_header, bad_size}) {
         const ZipReader damaged(path);
         EXPECT_NO_THROW(damaged.check("mimetype"));
         try {
