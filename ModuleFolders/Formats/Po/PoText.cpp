@@ -75,6 +75,15 @@ void append_string(std::string& out, std::string_view prefix, std::string_view k
     }
 }
 
+// gettext joins a line that ends in a backslash with the next one, comments included: a
+// comment ending so would swallow the keyword on the line after it. A space keeps them apart.
+void end_comment_line(std::string& out) {
+    if (!out.empty() && out.back() == '\\') {
+        out += ' ';
+    }
+    out += '\n';
+}
+
 void append_comment_lines(std::string& out, std::string_view marker, std::string_view text) {
     if (text.empty()) {
         return;
@@ -87,7 +96,7 @@ void append_comment_lines(std::string& out, std::string_view marker, std::string
             out += ' ';
             out += line;
         }
-        out += '\n';
+        end_comment_line(out);
         if (end == std::string_view::npos) {
             return;
         }
@@ -108,7 +117,7 @@ void append_entry(std::string& out, const PoEntry& entry) {
                 out += line;
             }
         }
-        out += '\n';
+        end_comment_line(out);
     }
     if (!entry.flags.empty()) {
         out += "#, ";
@@ -116,7 +125,7 @@ void append_entry(std::string& out, const PoEntry& entry) {
             out += i == 0 ? "" : ", ";
             out += entry.flags[i];
         }
-        out += '\n';
+        end_comment_line(out);
     }
     const std::string_view previous = entry.obsolete ? "#~| " : "#| ";
     if (entry.previous_msgctxt) {

@@ -275,6 +275,31 @@ TEST_F(PoTest, AUtf8CatalogueReadAsBytesGivesWhatTheLibraryDecodes) {
     }
 }
 
+// gettext joins a line ending in a backslash with the next, comments included.
+TEST_F(PoTest, CommentsEndingInABackslashDoNotSwallowTheLineAfterThem) {
+    PoCatalogue catalogue;
+    catalogue.header_comment = "header ends in \\";
+    catalogue.metadata = {{"Content-Type", "text/plain; charset=UTF-8"}};
+    PoEntry entry;
+    entry.translator_comments = "a path C:\\";
+    entry.extracted_comments = "shown in \\";
+    entry.references = {{"src\\", ""}};
+    entry.flags = {"odd\\"};
+    entry.msgid = "a";
+    entry.msgstr = {"b"};
+    catalogue.entries.push_back(entry);
+    entry.msgid = "c";
+    catalogue.entries.push_back(entry);
+    test::write_file(in("written.po"), po_text(catalogue));
+
+    const auto again = read_po_catalogue(in("written.po"));
+    ASSERT_EQ(again.entries.size(), 2u);
+    EXPECT_EQ(again.entries[1].msgid, "c");
+    EXPECT_EQ(again.entries[0].translator_comments.substr(0, 10), "a path C:\\");
+    ASSERT_EQ(again.entries[0].references.size(), 1u);
+    EXPECT_EQ(again.entries[0].references[0].first, "src\\");
+}
+
 TEST_F(PoTest, AMalformedCatalogueIsRefusedNamingTheFileAndTheLine) {
     struct Case {
         const char* content;
