@@ -1,6 +1,5 @@
 #include "ModuleFolders/FileReader/IdentificationPool.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace lirane {
@@ -31,7 +30,7 @@ IdentificationPool::~IdentificationPool() {
 
 std::size_t IdentificationPool::default_workers() {
     const std::size_t cores = std::thread::hardware_concurrency();
-    return std::max<std::size_t>(1, cores > 1 ? cores - 1 : 1);
+    return cores > 1 ? cores - 1 : 1;
 }
 
 void IdentificationPool::submit(std::function<void()> job) {
