@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -23,6 +24,8 @@ public:
     void print(std::string_view markup);
     // Writes text as it is, markup included.
     void print_plain(std::string_view text);
+    // Whether colours are rendered, for text that is finished before it is printed.
+    bool colour() const { return colour_.load(); }
 
     // Renders markup to ANSI sequences (colour) or to plain text (no colour).
     static std::string render(std::string_view markup, bool colour);
@@ -34,7 +37,7 @@ private:
 
     std::mutex mutex_;
     std::ostream* out_;
-    bool colour_;
+    std::atomic<bool> colour_;
 };
 
 } // namespace lirane

@@ -1,7 +1,6 @@
 #include "Base/ConsoleTable.h"
 
-#include "Base/Console.h"
-
+#include <algorithm>
 #include <cstdlib>
 #include <fmt/format.h>
 #include <sys/ioctl.h>
@@ -45,36 +44,59 @@ std::size_t code_point_width(char32_t c) {
     return wide ? 2 : 1;
 }
 
-// Folds one line into pieces of at most `width` columns.
-std::vector<std::string> fold(std::string_view line, std::size_t width) {
-    std::vector<std::string> pieces(1);
-    std::size_t used = 0, i = 0;
+// The terminal sequences of a table, or none without colour. They are the ones the console
+// renders for the markup "[green]|[/]", "[white]text[/]" and "[bright_blue]-->[/]" inside
+// white, so a table looks as if it had been printed as markup, without being parsed again.
+struct TableStyle {
+    std::string_view border, text, arrow, reset;
+
+    static TableStyle of(bool success, bool colour) {
+        if (!colour) {
+            return {"", "", "-->", ""};
+        }
+        return {success ? "\x1b[32m" : "\x1b[31m", "\x1b[37m", "\x1b[94m-->\x1b[0m\x1b[37m",
+                "\x1b[0m"};
+    }
+};
+
+// Appends one line folded into pieces of at most `inner` columns, each a row of the table.
+void append_folded(std::string& out, std::string_view line, std::size_t inner,
+                   const TableStyle& style) {
+    const auto append_piece = [&](std::string_view piece, std::size_t used) {
+        out += style.border;
+        out += '|';
+        out += style.reset;
+        out += ' ';
+        out += style.text;
+        for (std::size_t at = 0;;) {
+            const auto arrow = piece.find(TABLE_ARROW, at);
+            out.append(piece.substr(at, arrow == std::string_view::npos ? arrow : arrow - at));
+            if (arrow == std::string_view::npos) {
+                break;
+            }
+            out += style.arrow;
+            at = arrow + TABLE_ARROW.size();
+        }
+        out += style.reset;
+        out.append(inner - std::min(inner, used), ' ');
+        out += ' ';
+        out += style.border;
+        out += '|';
+        out += style.reset;
+        out += '\n';
+    };
+    std::size_t piece_start = 0, used = 0, i = 0;
     while (i < line.size()) {
         const auto start = i;
-        const auto c = next_code_point(line, i);
-        const auto w = code_point_width(c);
-        if (used + w > width && used > 0) {
-            pieces.emplace_back();
+        const auto w = code_point_width(next_code_point(line, i));
+        if (used + w > inner && used > 0) {
+            append_piece(line.substr(piece_start, start - piece_start), used);
+            piece_start = start;
             used = 0;
         }
-        pieces.back().append(line.substr(start, i - start));
         used += w;
     }
-    return pieces;
-}
-
-std::string with_arrows(std::string escaped) {
-    std::string out;
-    std::size_t pos = 0;
-    while (true) {
-        const auto found = escaped.find(TABLE_ARROW, pos);
-        out.append(escaped, pos, found == std::string::npos ? std::string::npos : found - pos);
-        if (found == std::string::npos) {
-            return out;
-        }
-        out += "[bright_blue]-->[/]";
-        pos = found + TABLE_ARROW.size();
-    }
+    append_piece(line.substr(piece_start), used);
 }
 
 } // namespace
@@ -101,32 +123,38 @@ std::size_t console_width() {
     return 100;
 }
 
-std::string render_log_table(const std::vector<std::string>& rows, bool success,
-                             std::size_t width) {
+std::string render_log_table(const std::vector<std::string>& rows, bool success, std::size_t width,
+                             bool colour) {
     width = std::max<std::size_t>(width, 20);
     const std::size_t inner = width - 4;
-    const std::string colour = success ? "green" : "red";
-    const std::string rule = fmt::format("[{}]+{}+[/]", colour, std::string(width - 2, '-'));
-    const std::string bar = fmt::format("[{}]|[/]", colour);
-    std::string out = "\n" + rule + "\n";
-    for (std::size_t r = 0; r < rows.size(); ++r) {
+    const auto style = TableStyle::of(success, colour);
+    std::string rule;
+    rule += style.border;
+    rule += '+';
+    rule.append(width - 2, '-');
+    rule += '+';
+    rule += style.reset;
+    rule += '\n';
+    std::size_t size = 1 + rule.size();
+    for (const auto& row : rows) {
+        size += rule.size() + row.size() * 2 + 32;
+    }
+    std::string out;
+    out.reserve(size);
+    out += '\n';
+    out += rule;
+    for (const std::string_view row : rows) {
         std::size_t start = 0;
-        const std::string_view row = rows[r];
-        while (start <= row.size()) {
+        while (true) {
             const auto end = row.find('\n', start);
-            const auto line = row.substr(
-                start, end == std::string_view::npos ? std::string_view::npos : end - start);
-            for (const auto& piece : fold(line, inner)) {
-                const auto padding = inner - std::min(inner, display_width(piece));
-                out += bar + " [white]" + with_arrows(Console::escape(piece)) + "[/]" +
-                       std::string(padding, ' ') + " " + bar + "\n";
-            }
+            append_folded(out, row.substr(start, end == std::string_view::npos ? end : end - start),
+                          inner, style);
             if (end == std::string_view::npos) {
                 break;
             }
             start = end + 1;
         }
-        out += rule + "\n";
+        out += rule;
     }
     return out;
 }

@@ -20,8 +20,11 @@ std::size_t console_width();
 // A single-column table over `width` columns drawn with ASCII characters, a rule between
 // rows, long lines folded, the border green (success) or red, an empty line above and below.
 // Rows are plain text and are shown literally; TABLE_ARROW becomes a bright blue "-->".
-// Returns console markup, ready for Console::print.
-std::string render_log_table(const std::vector<std::string>& rows, bool success, std::size_t width);
+// Returns the finished text, with terminal colours when `colour` is set, for
+// Console::print_plain: tables are large and printed from many threads, so they are not
+// written as markup that the console would parse again.
+std::string render_log_table(const std::vector<std::string>& rows, bool success, std::size_t width,
+                             bool colour);
 
 // "label  42% |########----------| 21/50" as one console line.
 std::string render_progress_bar(std::string_view label, std::size_t done, std::size_t total,

@@ -2,14 +2,15 @@
 
 #include "Base/Utf8.h"
 
-#include "Base/Json.h"
 #include "Base/TextFile.h"
 
 #include <fmt/format.h>
 #include <fmt/std.h>
+#include <simdjson.h>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <queue>
@@ -74,6 +75,9 @@ std::optional<std::string> decode_base64(std::string_view text) {
 // when the text is already valid, so the common case copies nothing.
 std::optional<std::string> repair_utf8(std::string_view text) {
     static constexpr std::string_view REPLACEMENT = "\xEF\xBF\xBD";
+    if (first_invalid_utf8(text) == std::string_view::npos) {
+        return std::nullopt; // the vector check, rather than a step per character
+    }
     std::optional<std::string> repaired;
     auto replace = [&](std::size_t good_until) {
         if (!repaired) {
@@ -139,7 +143,7 @@ void read_ranks(const std::filesystem::path& file, std::string_view lines, Ranks
                 fail_to_load(
                     file, fmt::format("\"{}\" in \"bpe_ranks\" is not a base64 token", fields[i]));
             }
-            ranks.insert_or_assign(std::move(*token), rank);
+            ranks.add(*token, rank);
         }
     }
 }
@@ -154,23 +158,28 @@ Tokenizer::Tokenizer(const std::filesystem::path& ranks_file)
           } catch (const std::exception& error) {
               fail_to_load(ranks_file, error.what());
           }
-          Json document;
-          try {
-              document = parse_json(content, ranks_file.string());
-          } catch (const JsonSyntaxError& error) {
-              fail_to_load(ranks_file, error.what());
+          // The file is one 1 MB string in a small object: a vector parser reads it in a
+          // fraction of the time a general one takes to copy it character by character.
+          simdjson::dom::parser parser;
+          simdjson::dom::element document;
+          if (const auto error = parser.parse(content).get(document)) {
+              fail_to_load(ranks_file,
+                           fmt::format("not a JSON document ({})", simdjson::error_message(error)));
           }
-          if (!document.is_object() || !document.contains("pat_str") ||
-              !document["pat_str"].is_string() || !document.contains("bpe_ranks") ||
-              !document["bpe_ranks"].is_string()) {
+          std::string_view pattern, lines;
+          if (document["pat_str"].get(pattern) || document["bpe_ranks"].get(lines)) {
               fail_to_load(ranks_file, "it needs the strings \"pat_str\" and \"bpe_ranks\"");
           }
           RanksFile file;
-          file.pattern = document["pat_str"].get<std::string>();
-          read_ranks(ranks_file, document["bpe_ranks"].get_ref<const std::string&>(), file.ranks);
+          file.pattern = pattern;
+          // A token is about eight base64 characters and a blank.
+          file.ranks.reserve(lines.size() / 8, lines.size() * 3 / 4);
+          read_ranks(ranks_file, lines, file.ranks);
+          file.ranks.finish();
           // The merge starts from single bytes, so each of them must be a token.
           for (int byte = 0; byte < 256; ++byte) {
-              if (!file.ranks.contains(std::string(1, static_cast<char>(byte)))) {
+              const char single = static_cast<char>(byte);
+              if (file.ranks.find(std::string_view(&single, 1)) == Ranks::NONE) {
                   fail_to_load(ranks_file, fmt::format("byte {} has no rank", byte));
               }
           }
@@ -185,8 +194,86 @@ const Tokenizer& Tokenizer::cl100k_base() {
 }
 
 int Tokenizer::rank_of(std::string_view bytes) const {
-    const auto found = ranks_.find(bytes);
-    return found == ranks_.end() ? NO_RANK : found->second;
+    const int rank = ranks_.find(bytes);
+    return rank == Ranks::NONE ? NO_RANK : rank;
+}
+
+void Tokenizer::Ranks::add(std::string_view bytes, int rank) {
+    entries_.push_back({static_cast<std::uint32_t>(bytes_.size()),
+                        static_cast<std::uint32_t>(bytes.size()), rank});
+    bytes_.append(bytes);
+}
+
+void Tokenizer::Ranks::reserve(std::size_t tokens, std::size_t bytes) {
+    entries_.reserve(tokens);
+    bytes_.reserve(bytes);
+}
+
+void Tokenizer::Ranks::finish() {
+    std::size_t size = 16;
+    while (size < entries_.size() * 2) {
+        size *= 2;
+    }
+    slots_.assign(size, 0);
+    mask_ = size - 1;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const auto bytes = bytes_of(entries_[i]);
+        const auto h = hash(bytes);
+        for (auto slot = h & mask_;; slot = (slot + 1) & mask_) {
+            if (slots_[slot] == 0) {
+                slots_[slot] = (h & TAG_BITS) | (i + 1);
+                break;
+            }
+            auto& taken = entries_[(slots_[slot] & ~TAG_BITS) - 1];
+            if (bytes_of(taken) == bytes) {
+                taken.rank = entries_[i].rank;
+                break;
+            }
+        }
+    }
+}
+
+int Tokenizer::Ranks::find(std::string_view bytes) const {
+    if (slots_.empty()) {
+        return NONE;
+    }
+    const auto h = hash(bytes);
+    for (auto slot = h & mask_;; slot = (slot + 1) & mask_) {
+        const auto taken = slots_[slot];
+        if (taken == 0) {
+            return NONE;
+        }
+        // Most pairs a merge looks up are no token: the tag turns them away without a visit
+        // to the token's bytes.
+        if ((taken & TAG_BITS) != (h & TAG_BITS)) {
+            continue;
+        }
+        const Entry& entry = entries_[(taken & ~TAG_BITS) - 1];
+        if (entry.length == bytes.size() && bytes_of(entry) == bytes) {
+            return entry.rank;
+        }
+    }
+}
+
+// Tokens are short: eight bytes at a time, each word mixed by a multiplication.
+std::uint64_t Tokenizer::Ranks::hash(std::string_view bytes) {
+    constexpr std::uint64_t MULTIPLIER = 0x9E3779B97F4A7C15ULL;
+    std::uint64_t h = bytes.size() * MULTIPLIER;
+    std::size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + at, 8);
+        h = (h ^ word) * MULTIPLIER;
+        h ^= h >> 29;
+    }
+    if (at < bytes.size()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, bytes.size() - at);
+        h = (h ^ word) * MULTIPLIER;
+        h ^= h >> 29;
+    }
+    h *= MULTIPLIER;
+    return h ^ (h >> 32);
 }
 
 template <typename Visit>

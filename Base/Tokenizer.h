@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -44,7 +45,42 @@ private:
             return std::hash<std::string_view>{}(bytes);
         }
     };
-    using Ranks = std::unordered_map<std::string, int, BytesHash, std::equal_to<>>;
+
+    // Token bytes to rank, in one block of bytes indexed by an open-addressing table: built
+    // once from 100,000 tokens, where a map of one node per token took most of the load, and
+    // looked up for every pair a merge considers.
+    class Ranks {
+    public:
+        static constexpr int NONE = -1;
+
+        void reserve(std::size_t tokens, std::size_t bytes);
+        // A token given again takes the later rank.
+        void add(std::string_view bytes, int rank);
+        // Builds the index; add() may not be called after it.
+        void finish();
+        // The token's rank, or NONE.
+        int find(std::string_view bytes) const;
+
+    private:
+        struct Entry {
+            std::uint32_t offset;
+            std::uint32_t length;
+            int rank;
+        };
+        static std::uint64_t hash(std::string_view bytes);
+        std::string_view bytes_of(const Entry& entry) const {
+            return std::string_view(bytes_).substr(entry.offset, entry.length);
+        }
+
+        // A slot holds the high half of its token's hash and 1 + the token's index into
+        // entries_; 0 is a free slot.
+        static constexpr std::uint64_t TAG_BITS = 0xFFFFFFFF00000000ULL;
+
+        std::string bytes_;
+        std::vector<Entry> entries_;
+        std::vector<std::uint64_t> slots_;
+        std::uint64_t mask_ = 0;
+    };
 
     // Token counts of pieces that need merging: texts repeat their words and phrases, and
     // merging a piece takes many rank lookups. Sharded, so that threads counting at the same

@@ -8,9 +8,57 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 namespace lirane {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Below this many items the threads cost more than they save.
+constexpr std::size_t PARALLEL_COUNTING = 4096;
+
+// The first chunking of a project counts the tokens of every item, which is most of its time;
+// each item keeps its count, so the chunking itself then only reads them.
+void count_tokens_on_all_cores(const std::vector<std::vector<CacheItemPtr>>& items_by_file) {
+    std::vector<const CacheItem*> items;
+    for (const auto& file_items : items_by_file) {
+        for (const auto& item : file_items) {
+            items.push_back(item.get());
+        }
+    }
+    const std::size_t threads = std::min<std::size_t>(
+        std::max(1u, std::thread::hardware_concurrency()), items.size() / PARALLEL_COUNTING + 1);
+    if (threads <= 1) {
+        return; // counted as the chunking goes
+    }
+    std::atomic<std::size_t> next{0};
+    const auto count = [&] {
+        constexpr std::size_t BATCH = 256;
+        for (auto begin = next.fetch_add(BATCH); begin < items.size();
+             begin = next.fetch_add(BATCH)) {
+            for (auto i = begin; i < std::min(items.size(), begin + BATCH); ++i) {
+                items[i]->token_count();
+            }
+        }
+    };
+    std::vector<std::jthread> helpers;
+    for (std::size_t t = 1; t < threads; ++t) {
+        helpers.emplace_back([&] {
+            try {
+                count();
+            } catch (const std::exception&) {
+                // The calling thread meets the same failure and reports it.
+            }
+        });
+    }
+    count();
+}
+
+} // namespace
 
 CacheManager::CacheManager(std::chrono::milliseconds save_interval)
     : save_interval_(save_interval) {
@@ -159,15 +207,23 @@ ItemChunks CacheManager::generate_item_chunks(const std::string& limit_type,
         return result;
     }
 
-    std::vector<CacheItemPtr> selected;
-    for (const auto& file : current->files()) {
-        selected.clear();
+    const auto files = current->files();
+    std::vector<std::vector<CacheItemPtr>> selected_by_file;
+    selected_by_file.reserve(files.size());
+    for (const auto& file : files) {
+        auto& selected = selected_by_file.emplace_back();
         for (const auto& item : file->items()) {
             if (item->translation_status() == *wanted) {
                 selected.push_back(item);
             }
         }
-        const auto storage_path = file->storage_path();
+    }
+    if (by_tokens) {
+        count_tokens_on_all_cores(selected_by_file);
+    }
+    for (std::size_t f = 0; f < files.size(); ++f) {
+        const auto& selected = selected_by_file[f];
+        const auto storage_path = files[f]->storage_path();
         std::size_t chunk_start = 0, chunk_length = 0;
         auto close_chunk = [&](std::size_t end) {
             result.chunks.emplace_back(selected.begin() + chunk_start, selected.begin() + end);

@@ -2,6 +2,7 @@
 
 #include "Base/Base.h"
 #include "Base/LifetimeGuard.h"
+#include "ModuleFolders/FileReader/IdentificationPool.h"
 #include "ModuleFolders/FileReader/LanguageDetector.h"
 #include "ModuleFolders/FileReader/ReaderUtil.h"
 #include "ModuleFolders/FileReader/WildcardMatch.h"
@@ -120,10 +121,13 @@ CacheProjectPtr DirectoryReader::read_source_directory(const std::filesystem::pa
     }
 
     DetectorRelease release_detector;
+    // Languages are identified on the other cores while the next files are parsed.
+    IdentificationPool identification;
     const auto reader = make_reader_();
     std::vector<CacheFilePtr> read_files;
     {
         LifetimeGuard lifetime(*reader, "reader");
+        const IdentificationPool::Scope identifying(identification);
         for (auto& rule : reader->exclude_rules()) {
             exclude_rules_.push_back(std::move(rule));
         }
@@ -145,6 +149,7 @@ CacheProjectPtr DirectoryReader::read_source_directory(const std::filesystem::pa
             }
             read_files.push_back(file);
         }
+        identification.finish();
     }
     std::vector<std::string> storage_paths;
     for (const auto& file : read_files) {

@@ -2,6 +2,7 @@
 
 #include "Base/Base.h"
 #include "Base/StringUtil.h"
+#include "ModuleFolders/FileReader/IdentificationPool.h"
 #include "ModuleFolders/FileReader/LanguageDetector.h"
 #include "ModuleFolders/FileReader/TextCleaning.h"
 
@@ -9,6 +10,7 @@
 #include <array>
 #include <fmt/format.h>
 #include <map>
+#include <memory>
 
 namespace lirane {
 
@@ -83,6 +85,23 @@ LanguageResult identify(const std::string& text) {
     return result_of(guesses);
 }
 
+// Items handed to the identification pool at a time.
+constexpr std::size_t IDENTIFICATION_BATCH = 256;
+
+// A positive score sets an item's lang_code; anything else marks it EXCLUDED.
+void identify_items(const std::vector<CacheItemPtr>& items, std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+        const auto& item = items[i];
+        const LanguageResult result = identify(item->source_text());
+        if (result.score > 0.0) {
+            item->set_lang_code(LangCode{
+                result.codes[0], result.score, {result.codes.begin() + 1, result.codes.end()}});
+        } else {
+            item->set_translation_status(TranslationStatus::EXCLUDED);
+        }
+    }
+}
+
 struct CodeTally {
     std::string code;
     std::int64_t count = 0;
@@ -108,17 +127,19 @@ std::vector<LanguageResult> detect_language_with_fasttext(const std::vector<std:
 }
 
 void detect_file_languages(CacheFile& file) {
-    const auto items = file.items();
+    auto items = std::make_shared<const std::vector<CacheItemPtr>>(file.items());
     Base::info(fmt::format("fastText语言检测中... 目标文件 -> {} ({} 项)", file.file_name(),
-                           items.size()));
-    for (const auto& item : items) {
-        const LanguageResult result = identify(item->source_text());
-        if (result.score > 0.0) {
-            item->set_lang_code(LangCode{
-                result.codes[0], result.score, {result.codes.begin() + 1, result.codes.end()}});
-        } else {
-            item->set_translation_status(TranslationStatus::EXCLUDED);
-        }
+                           items->size()));
+    IdentificationPool* pool = IdentificationPool::current();
+    if (pool == nullptr) {
+        identify_items(*items, 0, items->size());
+        return;
+    }
+    // Batches rather than whole files, so that a project of one large file is spread over
+    // the cores too.
+    for (std::size_t begin = 0; begin < items->size(); begin += IDENTIFICATION_BATCH) {
+        const auto end = std::min(items->size(), begin + IDENTIFICATION_BATCH);
+        pool->submit([items, begin, end] { identify_items(*items, begin, end); });
     }
 }
 

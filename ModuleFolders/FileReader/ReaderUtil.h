@@ -33,7 +33,8 @@ bool is_non_latin_code(std::string_view code);
 std::vector<LanguageResult> detect_language_with_fasttext(const std::vector<std::string>& texts);
 
 // Identifies every item of a file: a positive score sets its lang_code, anything else
-// marks it EXCLUDED (whatever status it had).
+// marks it EXCLUDED (whatever status it had). During a read the work goes to the read's
+// IdentificationPool, and the results are there once the pool has finished.
 void detect_file_languages(CacheFile& file);
 
 // The text a file falls back on when no language passes the confidence rules.

@@ -45,6 +45,18 @@ void PluginManager::broadcast_event(const std::string& event, Json& config, Cach
     }
 }
 
+bool PluginManager::has_receivers(const std::string& event) const {
+    std::lock_guard lock(mutex_);
+    const auto found = registry_.find(event);
+    if (found == registry_.end()) {
+        return false;
+    }
+    return std::any_of(found->second.begin(), found->second.end(), [&](const auto& plugin) {
+        const auto enabled = enable_.find(plugin->name);
+        return enabled == enable_.end() || enabled->second;
+    });
+}
+
 std::map<std::string, std::shared_ptr<PluginBase>> PluginManager::get_plugins() const {
     std::lock_guard lock(mutex_);
     std::map<std::string, std::shared_ptr<PluginBase>> plugins;

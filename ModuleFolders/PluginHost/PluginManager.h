@@ -63,6 +63,9 @@ public:
     // caller.
     void broadcast_event(const std::string& event, Json& config, CacheProject* project,
                          Json* texts = nullptr);
+    // Whether a broadcast of the event would reach any plugin, so that a caller can spare
+    // building what only plugins would see.
+    bool has_receivers(const std::string& event) const;
     // Visible plugins by name (a later one of the same name replaces an earlier one).
     std::map<std::string, std::shared_ptr<PluginBase>> get_plugins() const;
     void update_plugins_enable(std::map<std::string, bool> enable);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -32,15 +33,26 @@ std::size_t count_of(std::string_view text, std::string_view part) {
     return count;
 }
 
+// A character as one number: its UTF-8 bytes, first byte highest. Two characters are the
+// same exactly when their numbers are.
+using CharacterKey = std::uint32_t;
+
 // A CJK unified ideograph (U+4E00 to U+9FFF): three UTF-8 bytes from E4 B8 80 to E9 BF BF.
-bool is_ideograph(std::string_view character) {
-    return character.size() == 3 && character >= "\xE4\xB8\x80" && character <= "\xE9\xBF\xBF";
+bool is_ideograph(CharacterKey character) {
+    return character >= 0xE4B880 && character <= 0xE9BFBF;
 }
 
 // The distinct characters of a text, sorted. Every line of every answer is measured this
-// way, and a sorted vector costs far less to build and search than a tree node per character.
-std::vector<std::string_view> character_set(std::string_view text) {
-    auto characters = text_characters(text);
+// way: numbers sort and compare far faster than the characters' bytes would.
+std::vector<CharacterKey> character_set(std::string_view text) {
+    std::vector<CharacterKey> characters;
+    for (const std::string_view character : text_characters(text)) {
+        CharacterKey key = 0;
+        for (const char byte : character) {
+            key = (key << 8) | static_cast<unsigned char>(byte);
+        }
+        characters.push_back(key);
+    }
     std::sort(characters.begin(), characters.end());
     characters.erase(std::unique(characters.begin(), characters.end()), characters.end());
     return characters;
@@ -148,7 +160,7 @@ bool check_dicts_equal(const Json& source_text_dict, const Json& response_dict) 
         const std::string answer = string_or(response_dict, key);
         const auto source_chars = character_set(source);
         bool all_ideographs = true;
-        for (const std::string_view character : source_chars) {
+        for (const CharacterKey character : source_chars) {
             all_ideographs = all_ideographs && is_ideograph(character);
         }
         if (all_ideographs) {
@@ -156,7 +168,7 @@ bool check_dicts_equal(const Json& source_text_dict, const Json& response_dict) 
         }
         const auto answer_chars = character_set(answer);
         std::size_t shared = 0;
-        for (const std::string_view character : source_chars) {
+        for (const CharacterKey character : source_chars) {
             shared +=
                 std::binary_search(answer_chars.begin(), answer_chars.end(), character) ? 1 : 0;
         }

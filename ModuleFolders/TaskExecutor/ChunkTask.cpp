@@ -152,7 +152,8 @@ void ChunkTask::print_log_table(bool success, const std::string& first_row, cons
         rows.push_back(pairs_row(sources, answers));
     }
     // One print per table, so the tables of concurrent units never interleave.
-    Console::instance().print(render_log_table(rows, success, console_width()));
+    auto& console = Console::instance();
+    console.print_plain(render_log_table(rows, success, console_width(), console.colour()));
 }
 
 Json ChunkTask::failure_result(long long prompt_tokens) const {

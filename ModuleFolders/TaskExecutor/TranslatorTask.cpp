@@ -20,8 +20,12 @@ TranslatorTask::TranslatorTask(TaskConfig& config, PluginManager& plugin_manager
 void TranslatorTask::prepare(PromptFlavour prompt_flavour) {
     prompt_flavour_ = prompt_flavour;
     source_text_dict_ = source_texts_by_position();
-    Json settings = config_.settings();
-    plugin_manager_.broadcast_event("normalize_text", settings, nullptr, &source_text_dict_);
+    // Plugins get a copy of the whole settings, and a round builds one unit per chunk before
+    // its first request: without a plugin that listens, the copy is not made.
+    if (plugin_manager_.has_receivers("normalize_text")) {
+        Json settings = config_.settings();
+        plugin_manager_.broadcast_event("normalize_text", settings, nullptr, &source_text_dict_);
+    }
 }
 
 void TranslatorTask::build_request() {

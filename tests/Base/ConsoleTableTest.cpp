@@ -8,7 +8,7 @@ using namespace lirane;
 TEST(ConsoleTable, FoldsWideTextShowsBracketsLiterallyAndColoursOnlyTheArrow) {
     const std::vector<std::string> rows = {
         "任务耗时 1.00 秒", std::string("\\C[2]勇者[/] ") + std::string(TABLE_ARROW) + " hero"};
-    const auto plain = Console::render(render_log_table(rows, true, 20), false);
+    const auto plain = render_log_table(rows, true, 20, false);
     EXPECT_EQ(plain, "\n"
                      "+------------------+\n"
                      "| 任务耗时 1.00 秒 |\n"
@@ -16,9 +16,18 @@ TEST(ConsoleTable, FoldsWideTextShowsBracketsLiterallyAndColoursOnlyTheArrow) {
                      "| \\C[2]勇者[/] --> |\n"
                      "|  hero            |\n"
                      "+------------------+\n");
-    const auto coloured = Console::render(render_log_table(rows, false, 20), true);
+    const auto coloured = render_log_table(rows, false, 20, true);
     EXPECT_NE(coloured.find("\x1b[31m+"), std::string::npos) << "red border on failure";
     EXPECT_NE(coloured.find("\x1b[94m-->"), std::string::npos) << "bright blue arrow";
+    // The same sequences as the console gives the markup of such a table.
+    const std::string rule = "[red]+------------------+[/]\n";
+    const auto line = [](std::string_view text, std::size_t padding) {
+        return "[red]|[/] [white]" + std::string(text) + "[/]" + std::string(padding, ' ') +
+               " [red]|[/]\n";
+    };
+    const auto markup = "\n" + rule + line("任务耗时 1.00 秒", 0) + rule +
+                        line("\\C\\[2]勇者\\[/] [bright_blue]-->[/]", 0) + line(" hero", 11) + rule;
+    EXPECT_EQ(coloured, Console::render(markup, true));
 }
 
 TEST(ConsoleTable, DisplayWidthAndProgressBar) {

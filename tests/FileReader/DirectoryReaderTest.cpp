@@ -1,5 +1,7 @@
 #include "ModuleFolders/FileReader/DirectoryReader.h"
 #include "ModuleFolders/FileReader/FileReader.h"
+#include "ModuleFolders/FileReader/LanguageDetector.h"
+#include "ModuleFolders/FileReader/ReaderUtil.h"
 #include "ModuleFolders/FileReader/WildcardMatch.h"
 #include "ModuleFolders/Formats/BuiltinFormats.h"
 
@@ -189,6 +191,84 @@ TEST_F(ReadTest, RegistryOrderAndReaderLifetime) {
     EXPECT_THROW(registry.read_files("Probe", dir / "in", ""), std::runtime_error);
     EXPECT_EQ(ProbeReader::entered, 2);
     EXPECT_EQ(ProbeReader::exited, 2);
+}
+
+// Mixed lines in a fixed order: prose in three languages, lines that are excluded, and
+// Japanese with English words, which is identified twice.
+std::string mixed_lines(int seed, int count) {
+    static const char* lines[] = {
+        "今日はとても良い天気ですね。散歩に行きましょう。",
+        "The door is locked from the other side.",
+        "这把剑看起来很古老，你确定要离开这里吗？",
+        "hp_max",
+        "……！？",
+        "12345",
+        "\\C[2]Potion\\C[0]を手に入れた！ HP recovered",
+        "Save your progress before you leave?",
+        "城门已经关闭，请明天再来。",
+        "宝箱を開けた。ポーションを手に入れた。",
+        "Bonjour, comment allez-vous aujourd'hui ?",
+    };
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += lines[(i * 7 + seed) % std::size(lines)];
+        text += " ";
+        text += lines[(i * 3 + seed * 5) % std::size(lines)];
+        text += "\n";
+    }
+    return text;
+}
+
+TEST_F(ReadTest, ParallelIdentificationGivesTheSerialResults) {
+    // Files large enough to be identified in several batches, on several threads.
+    for (int f = 0; f < 4; ++f) {
+        test::write_file(dir / "in" / ("part" + std::to_string(f) + ".txt"),
+                         mixed_lines(f, 300 + 150 * f));
+    }
+    const auto project = file_reader.read_files("Txt", dir / "in", "");
+    ASSERT_EQ(project->file_count(), 4u);
+
+    TxtReader serial_reader(ReaderInitParams{{dir / "in"}, {}});
+    for (const auto& file : project->files()) {
+        // Outside a read there is no pool: each item is identified on this thread, in order.
+        const auto serial = serial_reader.read_source_file(dir / "in" / file->storage_path());
+        ASSERT_TRUE(serial);
+        compute_language_stats(*serial);
+        const auto items = file->items();
+        const auto serial_items = serial->items();
+        ASSERT_EQ(items.size(), serial_items.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(items[i]->lang_code(), serial_items[i]->lang_code())
+                << file->storage_path() << " item " << i;
+            EXPECT_EQ(items[i]->translation_status(), serial_items[i]->translation_status())
+                << file->storage_path() << " item " << i;
+        }
+        EXPECT_EQ(file->language_stats(), serial->language_stats()) << file->storage_path();
+        EXPECT_EQ(file->lc_language_stats(), serial->lc_language_stats()) << file->storage_path();
+    }
+    close_lang_detector();
+
+    // The files are announced in reading order, whichever thread identifies them.
+    const auto text = console.text();
+    std::size_t previous = 0;
+    for (const auto& file : project->files()) {
+        const auto at = text.find("目标文件 -> " + file->storage_path());
+        ASSERT_NE(at, std::string::npos) << file->storage_path();
+        EXPECT_GE(at, previous) << file->storage_path();
+        previous = at;
+    }
+}
+
+TEST_F(ReadTest, IdentificationFailureOnAnotherThreadFailsTheRead) {
+    test::write_file(dir / "in" / "a.txt", mixed_lines(1, 600));
+    LanguageDetector::set_model_path(dir / "missing.ftz");
+    try {
+        file_reader.read_files("Txt", dir / "in", "");
+        ADD_FAILURE() << "expected a failure";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("missing.ftz"), std::string::npos) << e.what();
+    }
+    LanguageDetector::set_model_path({});
 }
 
 TEST_F(ReadTest, SavedCacheIsLoadedFromItsFolder) {

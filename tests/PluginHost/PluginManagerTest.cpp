@@ -38,3 +38,13 @@ TEST(PluginManager, BroadcastRunsEnabledPluginsByPriorityThenRegistrationOrder) 
     EXPECT_EQ(texts["log"].size(), 3u);
     EXPECT_EQ(manager.get_plugins().size(), 4u);
 }
+
+TEST(PluginManager, ReceiversAreTheEnabledSubscribersOfAnEvent) {
+    PluginManager manager;
+    EXPECT_FALSE(manager.has_receivers("normalize_text"));
+    manager.load_plugin(std::make_shared<Recorder>("only", Priority::NORMAL));
+    EXPECT_TRUE(manager.has_receivers("normalize_text"));
+    EXPECT_FALSE(manager.has_receivers("text_filter"));
+    manager.update_plugins_enable({{"only", false}});
+    EXPECT_FALSE(manager.has_receivers("normalize_text"));
+}

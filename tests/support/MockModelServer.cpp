@@ -8,6 +8,7 @@
 
 #include <regex>
 #include <stdexcept>
+#include <sys/socket.h>
 
 namespace lirane::test {
 
@@ -20,12 +21,24 @@ MockModelServer::MockModelServer(MockModelServerOptions options)
     server_->set_keep_alive_max_count(1000000);
     server_->set_keep_alive_timeout(options_.keep_alive_seconds);
     install_routes();
+    // The library listens with a backlog of 5: a client that opens 32 connections at once
+    // would see some of them dropped and retried a second later. The listening socket is
+    // noted while it is set up, and listened on again with the system's full backlog.
+    int listening_socket = -1;
+    server_->set_socket_options([&listening_socket](socket_t socket) {
+        httplib::default_socket_options(socket);
+        listening_socket = socket;
+    });
     port_ = options_.port == 0
                 ? server_->bind_to_any_port("127.0.0.1")
                 : (server_->bind_to_port("127.0.0.1", options_.port) ? options_.port : -1);
     if (port_ <= 0) {
         throw std::runtime_error("the mock model server cannot listen on 127.0.0.1:" +
                                  std::to_string(options_.port));
+    }
+    server_->set_socket_options(httplib::default_socket_options);
+    if (listening_socket >= 0) {
+        ::listen(listening_socket, SOMAXCONN);
     }
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     // A stop before the loop runs would be lost and the loop would never end.
