@@ -114,10 +114,10 @@ void EpubAccessor::read_content(const ZipReader& book,
     }
 }
 
-void EpubAccessor::write_content(const std::map<std::string, std::string>& texts,
+void EpubAccessor::write_content(std::map<std::string, std::string> texts,
                                  const std::filesystem::path& output_path,
                                  const ZipReader& source) {
-    replace_in_zip_file(source, output_path, texts, "mimetype");
+    replace_in_zip_file(source, output_path, std::move(texts), "mimetype");
 }
 
 } // namespace lirane

@@ -33,7 +33,7 @@ public:
 
     // A copy of the source book with the entries named in `texts` replaced; "mimetype" comes
     // first and uncompressed, as readers of the format expect.
-    static void write_content(const std::map<std::string, std::string>& texts,
+    static void write_content(std::map<std::string, std::string> texts,
                               const std::filesystem::path& output_path, const ZipReader& source);
 };
 

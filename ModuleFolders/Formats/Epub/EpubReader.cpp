@@ -9,11 +9,12 @@ EpubReader::EpubReader(const ReaderInitParams& params) : BaseSourceReader(params
 
 void EpubReader::add_items_of(std::string_view document, const std::string& item_id,
                               CacheFile& file) {
+    // The block's markup is not kept: the writer finds it again in the source document by
+    // its element and text, and a book's items would otherwise hold the book a second time.
     for (auto& block : epub_blocks(document)) {
         auto item = std::make_shared<CacheItem>(0, std::move(block.text));
-        item->set_extra("original_html", std::move(block.original_html));
-        item->set_extra("tag_type", std::move(block.tag_type));
-        item->set_extra("item_id", item_id);
+        item->set_extra_text("tag_type", block.tag_type);
+        item->set_extra_text("item_id", item_id);
         file.add_item(std::move(item));
     }
 }

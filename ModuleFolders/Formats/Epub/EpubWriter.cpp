@@ -2,8 +2,10 @@
 
 #include "ModuleFolders/Formats/Epub/EpubAccessor.h"
 #include "ModuleFolders/Formats/Epub/EpubBlockRebuild.h"
+#include "ModuleFolders/Formats/Epub/EpubBlocks.h"
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <map>
 
@@ -16,9 +18,53 @@ bool is_done(const CacheItem& item) {
     return status == TranslationStatus::TRANSLATED || status == TranslationStatus::POLISHED;
 }
 
-std::string text_extra(const CacheItem& item, const std::string& key) {
-    const Json value = item.get_extra(key);
-    return value.is_string() ? value.get<std::string>() : std::string();
+// The extra's text; empty when it is missing or not a text.
+std::string text_extra(const CacheItem& item, std::string_view key) {
+    std::string text;
+    item.append_extra_text(text, key);
+    return text;
+}
+
+// The markup of each done item's block as it stands in the source document (empty for the
+// other items). Cache files of earlier versions keep it with the item; otherwise it is found
+// again among the document's blocks: the reader made one item per block in block order, so the
+// n-th item with an element name and a text is the n-th block with them.
+std::vector<std::string> original_markups(std::string_view document,
+                                          const std::vector<CacheItemPtr>& items) {
+    std::vector<std::string> markups(items.size());
+    std::vector<bool> stored(items.size());
+    bool any_to_find = false;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        stored[i] = items[i]->append_extra_text(markups[i], "original_html");
+        if (!is_done(*items[i])) {
+            markups[i].clear();
+        } else if (!stored[i]) {
+            any_to_find = true;
+        }
+    }
+    if (!any_to_find) {
+        return markups;
+    }
+    std::map<std::pair<std::string, std::string>, std::deque<std::string>> blocks;
+    for (auto& block : epub_blocks(document)) {
+        blocks[{std::move(block.tag_type), std::move(block.text)}].push_back(
+            std::move(block.original_html));
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (stored[i]) {
+            continue; // no block of the document stands for it
+        }
+        const auto found =
+            blocks.find({text_extra(*items[i], "tag_type"), items[i]->source_text()});
+        if (found == blocks.end() || found->second.empty()) {
+            continue;
+        }
+        if (is_done(*items[i])) {
+            markups[i] = std::move(found->second.front());
+        }
+        found->second.pop_front();
+    }
+    return markups;
 }
 
 std::string translated(const std::string& original, const std::string& translation) {
@@ -33,11 +79,9 @@ EpubWriter::EpubWriter(const WriterInitParams& params)
 std::string EpubWriter::rebuilt_document(std::string document,
                                          const std::vector<CacheItemPtr>& items,
                                          const Rebuild& rebuild) {
-    for (const auto& item : items) {
-        if (!is_done(*item)) {
-            continue;
-        }
-        const std::string original = text_extra(*item, "original_html");
+    const auto originals = original_markups(document, items);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string& original = originals[i];
         if (original.empty()) {
             continue;
         }
@@ -48,7 +92,7 @@ std::string EpubWriter::rebuilt_document(std::string document,
                         std::boyer_moore_horspool_searcher(original.begin(), original.end()));
         if (at != document.end()) {
             document.replace(static_cast<std::size_t>(at - document.begin()), original.size(),
-                             rebuild(original, item->final_text()));
+                             rebuild(original, items[i]->final_text()));
         }
     }
     return document;
@@ -74,7 +118,7 @@ void EpubWriter::write_book(const std::filesystem::path& output_path, const Cach
             changed.emplace(std::move(document.entry_name), std::move(text));
         }
     });
-    EpubAccessor::write_content(changed, output_path, source);
+    EpubAccessor::write_content(std::move(changed), output_path, source);
 }
 
 void EpubWriter::on_write_translated(const std::filesystem::path& output_path,

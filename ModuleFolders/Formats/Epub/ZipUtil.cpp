@@ -39,7 +39,7 @@ void refuse_climbing_entries(const ZipReader& archive) {
 }
 
 void replace_in_zip_file(const ZipReader& source, const std::filesystem::path& output,
-                         const std::map<std::string, std::string>& replacements,
+                         std::map<std::string, std::string> replacements,
                          std::string_view stored_first) {
     std::error_code ec;
     if (std::filesystem::equivalent(source.path(), output, ec)) {
@@ -50,7 +50,7 @@ void replace_in_zip_file(const ZipReader& source, const std::filesystem::path& o
     ZipWriter writer(output);
     const auto add_entry = [&](const std::string& name, ZipWriter::Compression compression) {
         if (const auto found = replacements.find(name); found != replacements.end()) {
-            writer.add(name, found->second, compression);
+            writer.add(name, std::move(found->second), compression);
         } else if (compression == ZipWriter::Compression::Store) {
             writer.add(name, source.read(name), compression);
         } else {

@@ -18,9 +18,10 @@ void refuse_climbing_entries(const ZipReader& archive);
 // entry named in `replacements` gets that text, every other entry is copied as it is stored.
 // `stored_first` names an entry that must come first and uncompressed (an EPUB's "mimetype");
 // it is moved there when the source has it elsewhere. The source is never written over, and
-// nothing appears at `output` unless the whole archive was written.
+// nothing appears at `output` unless the whole archive was written. The texts are moved into
+// the archive being written, so pass them with std::move when they are no longer needed.
 void replace_in_zip_file(const ZipReader& source, const std::filesystem::path& output,
-                         const std::map<std::string, std::string>& replacements,
+                         std::map<std::string, std::string> replacements,
                          std::string_view stored_first = {});
 
 } // namespace lirane

@@ -85,12 +85,14 @@ using EpubBook = FormatRoundTrip;
 
 TEST_F(EpubBook, ATranslatedBookHasMimetypeFirstAndOnlyTranslatedBlocksChanged) {
     write_archive(in("book.epub"), small_book());
-    const auto project = read(ProjectType::EPUB);
+    // Written from the project as a continued task loads it from its cache file.
+    const auto project = CacheProject::from_dict(read(ProjectType::EPUB)->to_dict());
     ASSERT_EQ(project->files().size(), 1u);
     const auto items = items_of(*project);
     ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(items[1]->source_text(), "Hello you.");
-    EXPECT_EQ(items[1]->get_extra("original_html"), "<p id=\"a\">Hello <em>you</em>.</p>");
+    // The block's markup is found again in the source book, not kept with the item.
+    EXPECT_FALSE(items[1]->extra().contains("original_html"));
     EXPECT_EQ(items[1]->get_extra("tag_type"), "p");
     EXPECT_EQ(items[1]->get_extra("item_id"), "c1");
 
