@@ -1,4 +1,5 @@
 #include "ModuleFolders/Formats/Epub/EpubBlocks.h"
+#include "ModuleFolders/Formats/Epub/ElementTags.h"
 #include "ModuleFolders/Formats/Epub/EpubAccessor.h"
 #include "ModuleFolders/Formats/Epub/EpubBlockRebuild.h"
 #include "ModuleFolders/Formats/Epub/EpubReader.h"
@@ -77,6 +78,47 @@ TEST(EpubBlocks, BlocksAreFoundByKindNarrowedAndKeptAsWritten) {
     for (const auto& c : cases) {
         EXPECT_EQ(found_in(c.document), c.blocks) << c.name;
     }
+}
+
+// The tags and element spans as "start-end" pairs, a "/" before a closing tag's.
+std::string tags_in(std::string_view markup, std::string_view name) {
+    std::string out;
+    for_each_tag(markup, name, [&](const ElementTag& tag) {
+        out += (out.empty() ? "" : " ") + std::string(tag.closing ? "/" : "") +
+               std::to_string(tag.start) + "-" + std::to_string(tag.end) +
+               (tag.self_closing ? "s" : "");
+        return true;
+    });
+    return out;
+}
+
+std::string spans_in(std::string_view document, std::string_view name, bool numbered) {
+    std::string out;
+    for_each_element_span(document, name, numbered, [&](std::size_t start, std::size_t end) {
+        out += (out.empty() ? "" : " ") + std::to_string(start) + "-" + std::to_string(end);
+    });
+    return out;
+}
+
+TEST(EpubBlocks, TagsAndElementsAreFoundAsThePatternsFindThem) {
+    // Names ignore case as Unicode folding does: the Kelvin sign is a "k", the long s an "s".
+    EXPECT_EQ(tags_in("<SPAN a=\"1\">x</span><\u017Fpan>", "span"), "0-12 /13-20 20-27");
+    EXPECT_EQ(tags_in("<kbd><\u212Abd/>", "kbd"), "0-5 5-13s");
+    // Only whole names: a longer name, "-" or "_" after it is another element.
+    EXPECT_EQ(tags_in("<p-x><p2><p_><pre><p >", "p"), "18-22");
+    // A tag runs to the next ">", over any "<"; without one, nothing further is a tag either.
+    EXPECT_EQ(tags_in("<p>a<p b</p>", "p"), "0-3 4-12");
+    EXPECT_EQ(tags_in("<p>a</p b", "p"), "0-3");
+
+    // A heading ends at the first end tag of any heading.
+    EXPECT_EQ(spans_in("<h2 id=\"x\">a</h3><h8>b</h8><h1>c", "h", true), "0-17");
+    // The name ends a word: a letter after it (Unicode letters too) makes another name, but
+    // not a "-" or a non-breaking space.
+    EXPECT_EQ(spans_in("<p\u00e9>a</p><pre>b</p><p-x>c</p><p\u00a0>d</p>", "p", false),
+              "20-30 30-40");
+    // The shortest run: the first end tag closes the element, and the next search starts after.
+    EXPECT_EQ(spans_in("<li>a<li>b</li></li><li>c", "li", false), "0-15");
+    EXPECT_EQ(spans_in("<td>a", "td", false), "");
 }
 
 TEST(EpubBlocks, ATranslatedBlockKeepsItsElementAndIndentation) {
