@@ -3,11 +3,13 @@
 #include "ModuleFolders/Formats/Epub/EpubAccessor.h"
 #include "ModuleFolders/Formats/Epub/EpubBlockRebuild.h"
 #include "ModuleFolders/Formats/Epub/EpubBlocks.h"
+#include "ModuleFolders/Formats/Epub/OrderedWorkers.h"
 
 #include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace lirane {
 
@@ -107,17 +109,39 @@ void EpubWriter::write_book(const std::filesystem::path& output_path, const Cach
     }
     const ZipReader source(source_path);
     std::map<std::string, std::string> changed;
+    struct Job {
+        EpubContentDocument document;
+        const std::vector<CacheItemPtr>* items;
+    };
+    struct Rewritten {
+        std::string entry_name;
+        std::optional<std::string> text; // none: the document stays as it is
+    };
+    // The documents are rebuilt on every core while the next ones are inflated; each is
+    // rebuilt on its own, so the book comes out the same as when they are rebuilt in turn.
+    OrderedWorkers<Job, Rewritten> workers(
+        [&](Job& job) {
+            std::string text =
+                rebuilt_document(job.document.text, *job.items,
+                                 job.document.is_navigation ? navigation_rebuild : rebuild);
+            Rewritten rewritten{std::move(job.document.entry_name), std::nullopt};
+            if (text != job.document.text) {
+                rewritten.text = std::move(text);
+            }
+            return rewritten;
+        },
+        [&](Rewritten&& rewritten) {
+            if (rewritten.text) {
+                changed.emplace(std::move(rewritten.entry_name), std::move(*rewritten.text));
+            }
+        });
     EpubAccessor::read_content(source, [&](EpubContentDocument&& document) {
         const auto items = items_by_document.find(document.item_id);
-        if (items == items_by_document.end()) {
-            return;
-        }
-        std::string text = rebuilt_document(document.text, items->second,
-                                            document.is_navigation ? navigation_rebuild : rebuild);
-        if (text != document.text) {
-            changed.emplace(std::move(document.entry_name), std::move(text));
+        if (items != items_by_document.end()) {
+            workers.submit(Job{std::move(document), &items->second});
         }
     });
+    workers.finish();
     EpubAccessor::write_content(std::move(changed), output_path, source);
 }
 
