@@ -65,6 +65,25 @@ std::uint64_t ZipReader::index_of(std::string_view name) const {
     return found->second;
 }
 
+void ZipReader::check_stored(std::string_view name) const {
+    EntryHandle entry{zip_fopen_index(archive_, index_of(name), ZIP_FL_COMPRESSED)};
+    if (entry.file == nullptr) {
+        throw ZipError(fmt::format("{}: entry \"{}\" is damaged: its data cannot be found: {}",
+                                   path_.string(), name, zip_strerror(archive_)));
+    }
+    char buffer[16 * 1024];
+    for (;;) {
+        const zip_int64_t got = zip_fread(entry.file, buffer, sizeof buffer);
+        if (got < 0) {
+            throw ZipError(fmt::format("{}: entry \"{}\" is damaged: {}", path_.string(), name,
+                                       zip_file_strerror(entry.file)));
+        }
+        if (got == 0) {
+            return;
+        }
+    }
+}
+
 std::string ZipReader::read(std::string_view name) const {
     const std::uint64_t index = index_of(name);
     zip_stat_t stat;

@@ -37,6 +37,10 @@ public:
     bool contains(std::string_view name) const;
     // The entry's uncompressed bytes; throws ZipError when it is missing, damaged or too large.
     std::string read(std::string_view name) const;
+    // Reads the entry's stored (still compressed) bytes through, so that copying it as it is
+    // stored will work; throws ZipError naming the archive and the entry when its data cannot
+    // be found or read.
+    void check_stored(std::string_view name) const;
 
 private:
     friend class ZipWriter;

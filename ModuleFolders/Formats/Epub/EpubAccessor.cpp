@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 #include <pugixml.hpp>
 
+#include <set>
+
 namespace lirane {
 
 namespace {
@@ -93,6 +95,7 @@ void EpubAccessor::read_content(const ZipReader& book,
     const auto slash = package.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : package.substr(0, slash + 1);
 
+    std::set<std::string> read_entries;
     for (const auto& root : children_named(package_document, "package")) {
         for (const auto& manifest : children_named(root, "manifest")) {
             for (const auto& item : children_named(manifest, "item")) {
@@ -107,9 +110,17 @@ void EpubAccessor::read_content(const ZipReader& book,
                         fmt::format("{}: the content document '{}' is not valid UTF-8 (byte {})",
                                     book.path().string(), entry, bad));
                 }
+                read_entries.insert(entry);
                 visit({item.attribute("id").value(), std::move(entry), std::move(text),
                        has_word(item.attribute("properties").value(), "nav")});
             }
+        }
+    }
+    // A written book copies every other entry as it is stored: one that cannot be copied is
+    // refused now, not after the book has been translated.
+    for (const auto& name : book.entry_names()) {
+        if (!read_entries.contains(name)) {
+            book.check_stored(name);
         }
     }
 }

@@ -127,6 +127,9 @@ TEST_F(EpubBook, BadBooksAreRefusedNamingTheBookAndTheEntry) {
         const char* name;
         Entries entries; // empty: a damaged archive
         std::string message;
+        // The central directory sends the style sheet, which the reader does not read, to data
+        // the archive does not have: a written copy could not hold it.
+        bool style_sheet_lost = false;
     };
     auto not_utf8 = small_book();
     not_utf8[2].second = xhtml("<p>caf\xE9</p>");
@@ -140,6 +143,7 @@ TEST_F(EpubBook, BadBooksAreRefusedNamingTheBookAndTheEntry) {
         {"no package document", no_package, "OPS/book.opf"},
         {"content not UTF-8", not_utf8, "'OPS/c1.xhtml' is not valid UTF-8"},
         {"entry climbing out", climbing, "'../../evil.sh' would be unpacked outside"},
+        {"entry data lost", small_book(), "entry \"OPS/s.css\" is damaged", true},
     };
     for (const auto& c : cases) {
         const fs::path book = dir / c.name / "book.epub";
@@ -147,6 +151,13 @@ TEST_F(EpubBook, BadBooksAreRefusedNamingTheBookAndTheEntry) {
             write_file(book, "PK\x03\x04 not really an archive");
         } else {
             write_archive(book, c.entries);
+        }
+        if (c.style_sheet_lost) {
+            std::string archive = read_text_file(book);
+            const auto name = archive.rfind("OPS/s.css"); // in the central directory, last
+            const auto record = archive.rfind("PK\x01\x02", name);
+            archive.replace(record + 42, 4, "\xF0\xFF\xFF\x7F"); // the local header's offset
+            write_file(book, archive);
         }
         EpubReader reader(ReaderInitParams{InputConfig{book.parent_path()}, {}});
         try {
