@@ -6,13 +6,13 @@
 #include <fmt/format.h>
 #include <pugixml.hpp>
 
-#include <set>
-
 namespace lirane {
 
 namespace {
 
 constexpr const char* CONTAINER = "META-INF/container.xml";
+// Written first and uncompressed, as readers of the format expect.
+constexpr const char* MIMETYPE = "mimetype";
 constexpr const char* PACKAGE_MEDIA_TYPE = "application/oebps-package+xml";
 constexpr const char* XHTML_MEDIA_TYPE = "application/xhtml+xml";
 
@@ -116,19 +116,15 @@ void EpubAccessor::read_content(const ZipReader& book,
             }
         }
     }
-    // A written book copies every other entry as it is stored: one that cannot be copied is
-    // refused now, not after the book has been translated.
-    for (const auto& name : book.entry_names()) {
-        if (!read_entries.contains(name)) {
-            book.check_stored(name);
-        }
-    }
+    // A written book is a copy of this one: a book that cannot be copied is refused now, not
+    // after it has been translated.
+    refuse_uncopyable_entries(book, read_entries, MIMETYPE);
 }
 
 void EpubAccessor::write_content(std::map<std::string, std::string> texts,
                                  const std::filesystem::path& output_path,
                                  const ZipReader& source) {
-    replace_in_zip_file(source, output_path, std::move(texts), "mimetype");
+    replace_in_zip_file(source, output_path, std::move(texts), MIMETYPE);
 }
 
 } // namespace lirane

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,13 @@ namespace lirane {
 // into (an absolute name, a drive, or a ".." step): we never unpack, but the books and
 // documents we write are unpacked by others. The message names the archive and the entry.
 void refuse_climbing_entries(const ZipReader& archive);
+
+// Refuses an archive that replace_in_zip_file could not copy: an entry without a name or with
+// the name of another, one whose stored data cannot be read through, or a `stored_first` entry
+// that cannot be inflated (it is stored anew). Entries named in `read_whole` were read and
+// inflated already and are not read again. The message names the archive and the entry.
+void refuse_uncopyable_entries(const ZipReader& archive, const std::set<std::string>& read_whole,
+                               std::string_view stored_first = {});
 
 // Writes `output` as a copy of the source archive, entry by entry in the source's order: an
 // entry named in `replacements` gets that text, every other entry is copied as it is stored.

@@ -7,6 +7,7 @@
 #include "FormatRoundTrip.h"
 
 #include <fstream>
+#include <functional>
 #include <future>
 #include <map>
 
@@ -127,9 +128,21 @@ TEST_F(EpubBook, BadBooksAreRefusedNamingTheBookAndTheEntry) {
         const char* name;
         Entries entries; // empty: a damaged archive
         std::string message;
-        // The central directory sends the style sheet, which the reader does not read, to data
-        // the archive does not have: a written copy could not hold it.
-        bool style_sheet_lost = false;
+        // Bytes changed after the archive is written.
+        std::function<void(std::string&)> damage;
+    };
+    // Entries the reader does not read itself but a written copy needs: the style sheet, which
+    // the central directory sends to data the archive does not have, and "mimetype", stored
+    // anew in front and so inflated, whose compressed data is garbled.
+    const auto lose_style_sheet = [](std::string& archive) {
+        const auto record = archive.rfind("PK\x01\x02", archive.rfind("OPS/s.css"));
+        archive.replace(record + 42, 4, "\xF0\xFF\xFF\x7F"); // the local header's offset
+    };
+    const auto garble_mimetype = [](std::string& archive) {
+        const auto data = archive.find("mimetype") + 8; // its local header comes first
+        for (std::size_t i = data; i < data + 8; ++i) {
+            archive[i] = static_cast<char>(~archive[i]);
+        }
     };
     auto not_utf8 = small_book();
     not_utf8[2].second = xhtml("<p>caf\xE9</p>");
@@ -143,7 +156,8 @@ TEST_F(EpubBook, BadBooksAreRefusedNamingTheBookAndTheEntry) {
         {"no package document", no_package, "OPS/book.opf"},
         {"content not UTF-8", not_utf8, "'OPS/c1.xhtml' is not valid UTF-8"},
         {"entry climbing out", climbing, "'../../evil.sh' would be unpacked outside"},
-        {"entry data lost", small_book(), "entry \"OPS/s.css\" is damaged", true},
+        {"entry data lost", small_book(), "entry \"OPS/s.css\" is damaged", lose_style_sheet},
+        {"mimetype garbled", small_book(), "entry \"mimetype\" is damaged", garble_mimetype},
     };
     for (const auto& c : cases) {
         const fs::path book = dir / c.name / "book.epub";
@@ -152,11 +166,9 @@ TEST_F(EpubBook, BadBooksAreRefusedNamingTheBookAndTheEntry) {
         } else {
             write_archive(book, c.entries);
         }
-        if (c.style_sheet_lost) {
+        if (c.damage) {
             std::string archive = read_text_file(book);
-            const auto name = archive.rfind("OPS/s.css"); // in the central directory, last
-            const auto record = archive.rfind("PK\x01\x02", name);
-            archive.replace(record + 42, 4, "\xF0\xFF\xFF\x7F"); // the local header's offset
+            c.damage(archive);
             write_file(book, archive);
         }
         EpubReader reader(ReaderInitParams{InputConfig{book.parent_path()}, {}});
