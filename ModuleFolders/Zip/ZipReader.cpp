@@ -1,7 +1,5 @@
 #include "ModuleFolders/Zip/ZipReader.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
 #include <zip.h>
 
@@ -67,38 +65,32 @@ std::uint64_t ZipReader::index_of(std::string_view name) const {
     return found->second;
 }
 
-std::uint64_t ZipReader::declared_size(std::uint64_t index, std::string_view name) const {
+std::string ZipReader::read(std::string_view name) const {
+    const std::uint64_t index = index_of(name);
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive_, index, 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0) {
         throw ZipError(fmt::format("{}: entry \"{}\" is damaged: {}", path_.string(), name,
                                    zip_strerror(archive_)));
     }
-    return stat.size;
-}
-
-void ZipReader::read_to_end(std::uint64_t index, std::string_view name, std::uint64_t size,
-                            char* into) const {
+    if (stat.size > max_entry_size) {
+        throw ZipError(fmt::format("{}: entry \"{}\" is too large to read ({} bytes)",
+                                   path_.string(), name, stat.size));
+    }
     EntryHandle entry{zip_fopen_index(archive_, index, 0)};
     if (entry.file == nullptr) {
         throw ZipError(fmt::format("{}: entry \"{}\" cannot be read: {}", path_.string(), name,
                                    zip_strerror(archive_)));
     }
-    // Without a target the bytes pass through a scratch buffer and are only counted.
-    std::string scratch(into == nullptr ? 64 * 1024 : 0, '\0');
-    std::uint64_t filled = 0;
+    std::string data(static_cast<std::size_t>(stat.size), '\0');
+    std::size_t filled = 0;
     // Read to the end even past the declared size: libzip checks the checksum only once the
     // data is exhausted, and a size that lies is damage too.
     char probe = 0;
     for (;;) {
-        char* target = &probe;
-        std::uint64_t room = 1;
-        if (filled < size) {
-            target = into != nullptr ? into + filled : scratch.data();
-            room = into != nullptr ? size - filled
-                                   : std::min<std::uint64_t>(size - filled, scratch.size());
-        }
-        const zip_int64_t got = zip_fread(entry.file, target, room);
+        char* into = filled < data.size() ? data.data() + filled : &probe;
+        const std::size_t room = filled < data.size() ? data.size() - filled : 1;
+        const zip_int64_t got = zip_fread(entry.file, into, room);
         if (got < 0) {
             throw ZipError(fmt::format("{}: entry \"{}\" is damaged: {}", path_.string(), name,
                                        zip_file_strerror(entry.file)));
@@ -106,32 +98,22 @@ void ZipReader::read_to_end(std::uint64_t index, std::string_view name, std::uin
         if (got == 0) {
             break;
         }
-        if (target == &probe) {
+        if (into == &probe) {
             throw ZipError(fmt::format("{}: entry \"{}\" is damaged: it holds more than its "
                                        "declared {} bytes",
-                                       path_.string(), name, size));
+                                       path_.string(), name, stat.size));
         }
-        filled += static_cast<std::uint64_t>(got);
+        filled += static_cast<std::size_t>(got);
     }
-    if (filled != size) {
+    if (filled != data.size()) {
         throw ZipError(fmt::format("{}: entry \"{}\" is damaged: it ends after {} of {} bytes",
-                                   path_.string(), name, filled, size));
+                                   path_.string(), name, filled, stat.size));
     }
-}
-
-std::string ZipReader::read(std::string_view name) const {
-    const std::uint64_t index = index_of(name);
-    const std::uint64_t size = declared_size(index, name);
-    if (size > max_entry_size) {
-        throw ZipError(fmt::format("{}: entry \"{}\" is too large to read ({} bytes)",
-                                   path_.string(), name, size));
-    }
-    std::string data(static_cast<std::size_t>(size), '\0');
-    read_to_end(index, name, size, data.data());
     return data;
 }
 
-void ZipReader::check_stored_data(std::uint64_t index, std::string_view name) const {
+void ZipReader::check_stored(std::string_view name) const {
+    const std::uint64_t index = index_of(name);
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive_, index, 0, &stat) != 0 || (stat.valid & ZIP_STAT_COMP_SIZE) == 0) {
@@ -140,13 +122,13 @@ void ZipReader::check_stored_data(std::uint64_t index, std::string_view name) co
     }
     EntryHandle entry{zip_fopen_index(archive_, index, ZIP_FL_COMPRESSED)};
     if (entry.file == nullptr) {
-        throw ZipError(fmt::format("{}: entry \"{}\" cannot be read: {}", path_.string(), name,
-                                   zip_strerror(archive_)));
+        throw ZipError(fmt::format("{}: entry \"{}\" is damaged: its data cannot be found: {}",
+                                   path_.string(), name, zip_strerror(archive_)));
     }
-    std::string scratch(64 * 1024, '\0');
+    std::string buffer(64 * 1024, '\0');
     std::uint64_t total = 0;
     for (;;) {
-        const zip_int64_t got = zip_fread(entry.file, scratch.data(), scratch.size());
+        const zip_int64_t got = zip_fread(entry.file, buffer.data(), buffer.size());
         if (got < 0) {
             throw ZipError(fmt::format("{}: entry \"{}\" is damaged: {}", path_.string(), name,
                                        zip_file_strerror(entry.file)));
@@ -156,34 +138,11 @@ void ZipReader::check_stored_data(std::uint64_t index, std::string_view name) co
         }
         total += static_cast<std::uint64_t>(got);
     }
+    // The stream may end before the bytes the directory declares, which a copy takes all of.
     if (total != stat.comp_size) {
         throw ZipError(fmt::format("{}: entry \"{}\" is damaged: its stored data ends after {} "
                                    "of {} bytes",
                                    path_.string(), name, total, stat.comp_size));
-    }
-}
-
-void ZipReader::check(std::string_view name) const {
-    const std::uint64_t index = index_of(name);
-    read_to_end(index, name, declared_size(index, name), nullptr);
-    // Inflating may stop at the end of the compressed stream before the bytes the directory
-    // declares; a copy takes all of them.
-    check_stored_data(index, name);
-}
-
-void ZipReader::check_all() const {
-    if (index_.size() != names_.size()) {
-        for (std::size_t i = 0; i < names_.size(); ++i) {
-            if (index_.at(names_[i]) != i) {
-                throw ZipError(fmt::format("{}: the entry \"{}\" is there twice; the archive is "
-                                           "damaged",
-                                           path_.string(), names_[i]));
-            }
-        }
-    }
-    for (std::size_t i = 0; i < names_.size(); ++i) {
-        read_to_end(i, names_[i], declared_size(i, names_[i]), nullptr);
-        check_stored_data(i, names_[i]);
     }
 }
 

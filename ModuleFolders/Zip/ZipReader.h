@@ -37,23 +37,14 @@ public:
     bool contains(std::string_view name) const;
     // The entry's uncompressed bytes; throws ZipError when it is missing, damaged or too large.
     std::string read(std::string_view name) const;
-    // Reads the entry, or every entry, to its end without keeping the bytes, so damage (a bad
-    // checksum, a size that lies, a local header that is not where the directory says) shows
-    // now with the entry's name, rather than later when the entry is copied as it is stored.
-    // check_all() also refuses a name held twice, which no copy of the archive can hold.
-    void check(std::string_view name) const;
-    void check_all() const;
+    // Reads the entry's stored (still compressed) bytes through, so that copying it as it is
+    // stored will work; throws ZipError naming the archive and the entry when its data cannot
+    // be found or read, or ends before the size the directory gives.
+    void check_stored(std::string_view name) const;
 
 private:
     friend class ZipWriter;
     std::uint64_t index_of(std::string_view name) const;
-    std::uint64_t declared_size(std::uint64_t index, std::string_view name) const;
-    // Reads the entry's bytes as they are stored, to check that all of them are there.
-    void check_stored_data(std::uint64_t index, std::string_view name) const;
-    // Reads the entry to its end into `into` (room for `size` bytes), or only counts its bytes
-    // when `into` is null; throws ZipError naming the entry on any damage.
-    void read_to_end(std::uint64_t index, std::string_view name, std::uint64_t size,
-                     char* into) const;
 
     std::filesystem::path path_;
     ::zip* archive_ = nullptr;

@@ -68,7 +68,7 @@ void ZipWriter::finish() {
         // libzip's own message ("Invalid argument") does not say that a copied entry was
         // damaged in its source; name the entry when that is the cause.
         for (const auto& [from, name] : copied_) {
-            from->check(name);
+            from->check_stored(name);
         }
         fail("the archive cannot be written");
     }

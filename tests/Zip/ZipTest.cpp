@@ -139,65 +139,43 @@ TEST(Zip, ErrorsNameTheArchiveAndTheEntry) {
     EXPECT_NE(bad_data.find("OEBPS/chapter.xhtml"), std::string::npos) << bad_data;
 }
 
-// Damage in an entry nobody reads shows when the archive is checked, and a writer copying
-// the entry as it is stored names it instead of failing with libzip's bare "Invalid argument".
-TEST(Zip, DamageInEntriesNotReadIsFoundAndNamed) {
+// Damage in an entry nobody inflates shows when its stored bytes are checked, and a writer
+// copying the entry as it is stored names it instead of failing with libzip's bare "Invalid
+// argument".
+TEST(Zip, DamageInEntriesCopiedAsStoredIsFoundAndNamed) {
     TempDir dir;
     write_book(dir / "book.epub");
     std::string bytes = file_bytes(dir / "book.epub");
-    const auto damaged_copy = [&](const std::string& name, std::size_t from, std::size_t to) {
+    const auto damaged_copy = [&](const std::string& name, std::size_t at) {
         std::string copy = bytes;
-        for (std::size_t i = from; i < to; ++i) {
-            copy[i] = static_cast<char>(copy[i] ^ 0x5a);
-        }
+        copy[at] = static_cast<char>(copy[at] ^ 0x5a);
         write_file(dir / name, copy);
         return dir / name;
     };
-    // The central directory gives each entry's name 46 bytes after its record's start, and
-    // the offset of its local header 42 bytes in: damage its top byte to point past the end.
+    // The central directory gives each entry's name 46 bytes after its record's start.
     const std::size_t record = bytes.rfind("OEBPS/chapter.xhtml") - 46;
     ASSERT_EQ(bytes.compare(record, 4, "PK\x01\x02"), 0);
-    const std::size_t central = bytes.find("PK\x01\x02");
-    const auto bad_data = damaged_copy("bad-data.epub", central - 300, central - 280);
-    const auto bad_header = damaged_copy("bad-header.epub", record + 45, record + 46);
+    // The offset of the local header, 42 bytes in: its top byte damaged points past the end.
+    const auto bad_header = damaged_copy("bad-header.epub", record + 45);
     // The compressed size, 20 bytes in, claiming megabytes more than the file holds: inflating
     // stops at the end of the stream, but a copy would take all the claimed bytes.
-    const auto bad_size = damaged_copy("bad-size.epub", record + 22, record + 23);
+    const auto bad_size = damaged_copy("bad-size.epub", record + 22);
+
     const ZipReader sound(dir / "book.epub");
-    EXPECT_NO_THROW(sound.check_all());
-    for (const auto& path : {bad_data, bad_header, bad_size}) {
+    for (const auto& name : sound.entry_names()) {
+        EXPECT_NO_THROW(sound.check_stored(name)) << name;
+    }
+    for (const auto& path : {bad_header, bad_size}) {
         const ZipReader damaged(path);
-        EXPECT_NO_THROW(damaged.check("mimetype"));
+        EXPECT_NO_THROW(damaged.check_stored("mimetype"));
         try {
-            damaged.check_all();
+            damaged.check_stored("OEBPS/chapter.xhtml");
             ADD_FAILURE() << path << " passed the check";
         } catch (const ZipError& error) {
             const std::string message = error.what();
             EXPECT_NE(message.find(path.filename().string()), std::string::npos) << message;
             EXPECT_NE(message.find("OEBPS/chapter.xhtml"), std::string::npos) << message;
         }
-    }
-
-    // Two entries of one name: "two.txt" renamed in its local and central headers.
-    {
-        ZipWriter pair(dir / "pair.zip");
-        pair.add("one.txt", "first");
-        pair.add("two.txt", "second");
-        pair.finish();
-    }
-    std::string twice = file_bytes(dir / "pair.zip");
-    for (auto at = twice.find("two.txt"); at != std::string::npos; at = twice.find("two.txt")) {
-        twice.replace(at, 7, "one.txt");
-    }
-    write_file(dir / "twice.zip", twice);
-    const ZipReader doubled(dir / "twice.zip");
-    ASSERT_EQ(doubled.entry_names(), (std::vector<std::string>{"one.txt", "one.txt"}));
-    try {
-        doubled.check_all();
-        ADD_FAILURE() << "an archive holding a name twice passed the check";
-    } catch (const ZipError& error) {
-        EXPECT_NE(std::string(error.what()).find("\"one.txt\" is there twice"), std::string::npos)
-            << error.what();
     }
 
     const ZipReader damaged(bad_header);

@@ -133,6 +133,9 @@ pugi::xml_document DocxAccessor::read_content(const ZipReader& document) {
                                              document.path().string(), DOCUMENT_PART));
     }
     const std::string text = document.read(DOCUMENT_PART);
+    // A written document copies every other entry as it is stored: one that cannot be copied
+    // is refused now, not after the document has been translated.
+    refuse_uncopyable_entries(document, {DOCUMENT_PART});
     if (const auto bad = first_invalid_utf8(text); bad != std::string::npos) {
         throw std::runtime_error(fmt::format("{}: the entry '{}' is not valid UTF-8 (byte {})",
                                              document.path().string(), DOCUMENT_PART, bad));

@@ -9,9 +9,6 @@ DocxReader::DocxReader(const ReaderInitParams& params) : BaseSourceReader(params
 CacheFilePtr DocxReader::on_read_source(const std::filesystem::path& path,
                                         const PreReadMetadata& /*metadata*/) {
     const ZipReader archive(path);
-    // The writer copies every other entry as it is stored; damage found only then would
-    // surface after the whole document had been translated.
-    archive.check_all();
     const auto content = DocxAccessor::read_content(archive);
     auto file = std::make_shared<CacheFile>();
     DocxAccessor::for_each_text(content, [&](pugi::xml_node text) {

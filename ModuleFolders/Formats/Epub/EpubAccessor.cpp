@@ -11,6 +11,8 @@ namespace lirane {
 namespace {
 
 constexpr const char* CONTAINER = "META-INF/container.xml";
+// Written first and uncompressed, as readers of the format expect.
+constexpr const char* MIMETYPE = "mimetype";
 constexpr const char* PACKAGE_MEDIA_TYPE = "application/oebps-package+xml";
 constexpr const char* XHTML_MEDIA_TYPE = "application/xhtml+xml";
 
@@ -93,6 +95,7 @@ void EpubAccessor::read_content(const ZipReader& book,
     const auto slash = package.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : package.substr(0, slash + 1);
 
+    std::set<std::string> read_entries;
     for (const auto& root : children_named(package_document, "package")) {
         for (const auto& manifest : children_named(root, "manifest")) {
             for (const auto& item : children_named(manifest, "item")) {
@@ -107,17 +110,21 @@ void EpubAccessor::read_content(const ZipReader& book,
                         fmt::format("{}: the content document '{}' is not valid UTF-8 (byte {})",
                                     book.path().string(), entry, bad));
                 }
+                read_entries.insert(entry);
                 visit({item.attribute("id").value(), std::move(entry), std::move(text),
                        has_word(item.attribute("properties").value(), "nav")});
             }
         }
     }
+    // A written book is a copy of this one: a book that cannot be copied is refused now, not
+    // after it has been translated.
+    refuse_uncopyable_entries(book, read_entries, MIMETYPE);
 }
 
-void EpubAccessor::write_content(const std::map<std::string, std::string>& texts,
+void EpubAccessor::write_content(std::map<std::string, std::string> texts,
                                  const std::filesystem::path& output_path,
                                  const ZipReader& source) {
-    replace_in_zip_file(source, output_path, texts, "mimetype");
+    replace_in_zip_file(source, output_path, std::move(texts), MIMETYPE);
 }
 
 } // namespace lirane

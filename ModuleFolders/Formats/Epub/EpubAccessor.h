@@ -26,14 +26,15 @@ public:
     // held whole, in manifest order (not reading order); they are found through
     // META-INF/container.xml and the package document it names. A book whose container names
     // no package document has none. Throws std::runtime_error naming the book and the entry
-    // when the archive is damaged, the container or the package document is missing or not
-    // XML, or a content document is not UTF-8.
+    // when the archive is damaged (an entry that cannot be read, or that could not be copied
+    // as it is stored into a written book), the container or the package document is missing
+    // or not XML, or a content document is not UTF-8.
     static void read_content(const ZipReader& book,
                              const std::function<void(EpubContentDocument&&)>& visit);
 
     // A copy of the source book with the entries named in `texts` replaced; "mimetype" comes
     // first and uncompressed, as readers of the format expect.
-    static void write_content(const std::map<std::string, std::string>& texts,
+    static void write_content(std::map<std::string, std::string> texts,
                               const std::filesystem::path& output_path, const ZipReader& source);
 };
 

@@ -2,10 +2,12 @@
 
 #include "Base/Regex.h"
 #include "Base/StringUtil.h"
+#include "Base/Utf8.h"
+#include "ModuleFolders/Formats/Epub/ElementTags.h"
 #include "ModuleFolders/Formats/Epub/HtmlFragment.h"
 
-#include <cctype>
-#include <map>
+#include <fmt/format.h>
+
 #include <optional>
 #include <utility>
 
@@ -13,127 +15,100 @@ namespace lirane {
 
 namespace {
 
+// The elements of one kind: "<" name ... ">" and the shortest run up to "</" name ">".
 struct BlockKind {
-    Regex pattern;
+    std::string_view name;
+    bool numbered = false; // headings: "h" and a digit from 1 to 7
     // A finding that holds one of these elements is left to that element's own kind.
     std::vector<std::string_view> disqualifying;
 };
 
 const std::vector<BlockKind>& block_kinds() {
-    static const std::vector<BlockKind> kinds = [] {
-        const auto kind = [](std::string_view pattern, std::vector<std::string_view> names) {
-            return BlockKind{Regex(pattern, Regex::DOTALL), std::move(names)};
-        };
-        std::vector<BlockKind> all;
-        all.push_back(kind(R"(<h[1-7]\b[^>]*>(.*?)</h[1-7]>)", {}));
-        all.push_back(kind(R"(<li\b[^>]*>(.*?)</li>)", {"p"}));
-        all.push_back(kind(R"(<p\b[^>]*>(.*?)</p>)", {}));
-        all.push_back(kind(R"(<blockquote\b[^>]*>(.*?)</blockquote>)", {}));
-        all.push_back(kind(R"(<text\b[^>]*>(.*?)</text>)", {}));
-        all.push_back(kind(R"(<td\b[^>]*>(.*?)</td>)", {}));
-        all.push_back(kind(R"(<div\b[^>]*>(.*?)</div>)", {"p", "h1", "h2", "h3", "h4", "h5", "h6",
-                                                          "h7", "li", "text", "blockquote", "td"}));
-        return all;
-    }();
+    static const std::vector<BlockKind> kinds = {
+        {"h", true, {}},
+        {"li", false, {"p"}},
+        {"p", false, {}},
+        {"blockquote", false, {}},
+        {"text", false, {}},
+        {"td", false, {}},
+        {"div",
+         false,
+         {"p", "h1", "h2", "h3", "h4", "h5", "h6", "h7", "li", "text", "blockquote", "td"}},
+    };
     return kinds;
 }
 
-// The patterns built from element names, compiled once per name: a book has thousands of
-// blocks but only a handful of names.
-const Regex& cached_regex(const std::string& pattern, unsigned options) {
-    thread_local std::map<std::pair<std::string, unsigned>, Regex> compiled;
-    const auto key = std::make_pair(pattern, options);
-    auto found = compiled.find(key);
-    if (found == compiled.end()) {
-        found = compiled.emplace(key, Regex(pattern, options)).first;
-    }
-    return found->second;
-}
-
-std::string quoted(std::string_view name) {
-    std::string out;
-    for (const char c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) {
-            out += '\\';
-        }
-        out += c;
-    }
-    return out;
-}
-
-// The first complete element of that name from `from` on: its start tag up to the nearest
-// end tag of the name.
-// Start and end tags of one element name ("/" in group 1 for an end tag).
-const Regex& tags_of(std::string_view name) {
-    return cached_regex("<(/?)" + quoted(name) + "(?![a-zA-Z0-9\\-_])[^>]*>", Regex::CASELESS);
-}
-
-bool is_end_tag(const RegexMatch& tag) {
-    return !tag.group(1)->empty();
-}
-
-bool is_self_closing(const RegexMatch& tag) {
-    return tag.str().ends_with("/>");
-}
-
-// The element of that name whose start tag is the first at or after `from`, up to its own end
-// tag (nested elements of the same name counted), so the markup is always a whole element.
-std::optional<std::string_view> complete_element(std::string_view markup, std::string_view name,
-                                                 std::size_t from) {
+// The element of that name whose start tag is the first in the markup, up to its own end tag
+// (nested elements of the same name counted), so the markup is always a whole element.
+std::optional<std::string_view> complete_element(std::string_view markup, std::string_view name) {
     std::optional<std::size_t> start;
+    std::optional<std::string_view> found;
     int depth = 0;
-    for (const auto& tag : tags_of(name).find_all(markup.substr(from))) {
+    for_each_tag(markup, name, [&](const ElementTag& tag) {
         if (!start) {
-            if (is_end_tag(tag)) {
-                continue;
+            if (tag.closing) {
+                return true;
             }
-            start = tag.start();
-            if (is_self_closing(tag)) {
-                return markup.substr(from + tag.start(), tag.end() - tag.start());
+            start = tag.start;
+            if (tag.self_closing) {
+                found = markup.substr(tag.start, tag.end - tag.start);
+                return false;
             }
         }
-        if (is_self_closing(tag)) {
-            continue;
+        if (tag.self_closing) {
+            return true;
         }
-        depth += is_end_tag(tag) ? -1 : 1;
+        depth += tag.closing ? -1 : 1;
         if (depth == 0) {
-            return markup.substr(from + *start, tag.end() - *start);
+            found = markup.substr(*start, tag.end - *start);
+            return false;
         }
-    }
-    return std::nullopt;
+        return true;
+    });
+    return found;
 }
 
-// A lazy match stops at the first end tag of its name, so an element holding others of the
-// same name (a list item with a nested list) is cut short; then the innermost element, the one
-// that the first end tag closes, is the block. (The outer element's own text stays as it is:
-// taking the whole outer element would replace the nested ones with it.)
+// A shortest match stops at the first end tag of its name, so an element holding others of
+// the same name (a list item with a nested list) is cut short; then the innermost element, the
+// one that the first end tag closes, is the block. (The outer element's own text stays as it
+// is: taking the whole outer element would replace the nested ones with it.)
 std::string_view repaired(std::string_view match) {
-    static const Regex first_name("^<([a-zA-Z][a-zA-Z0-9]*)(?![a-zA-Z0-9\\-_])");
-    const auto name_match = first_name.find(match);
-    if (!name_match) {
+    const auto name = leading_element_name(match);
+    if (!name) {
         return match;
     }
     std::optional<std::size_t> innermost_start;
     int unclosed = 0;
-    for (const auto& tag : tags_of(*name_match->group(1)).find_all(match)) {
-        if (is_self_closing(tag)) {
-            continue;
+    std::string_view result = match;
+    for_each_tag(match, *name, [&](const ElementTag& tag) {
+        if (tag.self_closing) {
+            return true;
         }
-        if (!is_end_tag(tag)) {
-            innermost_start = tag.start();
+        if (!tag.closing) {
+            innermost_start = tag.start;
             ++unclosed;
-            continue;
+            return true;
         }
-        if (unclosed <= 1 || !innermost_start) {
-            return match;
+        if (unclosed > 1 && innermost_start) {
+            result = match.substr(*innermost_start, tag.end - *innermost_start);
         }
-        return match.substr(*innermost_start, tag.end() - *innermost_start);
-    }
-    return match;
+        return false;
+    });
+    return result;
 }
 
+// Whether the node holds a text that is not blank (a text's characters are each blank or not,
+// so this is whether the node's whole text is blank, without joining it).
 bool has_meaningful_text(HtmlFragment::Node node) {
-    return !trim(HtmlFragment::text_of(node)).empty();
+    if (!HtmlFragment::is_element(node)) {
+        return !trim(node->text).empty();
+    }
+    for (const auto child : HtmlFragment::children_of(node)) {
+        if (has_meaningful_text(child)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The innermost element that carries all of the block's text: down through every element
@@ -189,39 +164,57 @@ std::optional<EpubBlock> block_of(std::string_view match, const BlockKind& kind)
     }
 
     // The block's markup is taken from the document itself, so the writer finds it again.
-    std::string markup;
-    if (const auto found = complete_element(repaired_match, name, 0)) {
-        markup = std::string(*found);
-    }
-    if (markup.empty()) {
-        markup = outer.print(element);
+    std::string printed;
+    std::string_view markup;
+    const auto found = complete_element(repaired_match, name);
+    if (found) {
+        markup = *found;
+    } else {
+        printed = outer.print(element);
+        markup = printed;
     }
 
-    const HtmlFragment block(markup);
-    const auto block_element = block.first_element();
-    if (!block_element) {
-        return std::nullopt;
+    // Markup that is exactly the element read directly gives the same element when read on its
+    // own (the direct reader's rules only look at what encloses an element), so it is read once.
+    HtmlFragment::Node block_element = nullptr;
+    std::optional<HtmlFragment> block;
+    if (outer.read_directly() && found &&
+        element->start_tag_begin ==
+            static_cast<std::size_t>(found->data() - repaired_match.data()) &&
+        element->element_end == element->start_tag_begin + found->size()) {
+        block_element = element;
+    } else {
+        block_element = block.emplace(markup).first_element();
+        if (!block_element) {
+            return std::nullopt;
+        }
     }
     std::string text = block_text(block_element);
     if (text.empty()) {
         return std::nullopt;
     }
-    if (!kind.disqualifying.empty() && block.contains_element(block_element, kind.disqualifying)) {
+    if (!kind.disqualifying.empty() &&
+        HtmlFragment::contains_element(block_element, kind.disqualifying)) {
         return std::nullopt;
     }
-    return EpubBlock{std::move(markup), std::move(name), std::move(text)};
+    return EpubBlock{std::string(markup), std::move(name), std::move(text)};
 }
 
 } // namespace
 
 std::vector<EpubBlock> epub_blocks(std::string_view document) {
+    if (const auto bad = first_invalid_utf8(document); bad != std::string_view::npos) {
+        throw RegexError(
+            fmt::format("The document is not valid UTF-8 (byte offset {}): no blocks", bad));
+    }
     std::vector<EpubBlock> blocks;
     for (const auto& kind : block_kinds()) {
-        kind.pattern.for_each_span(document, [&](std::size_t start, std::size_t end) {
-            if (auto block = block_of(document.substr(start, end - start), kind)) {
-                blocks.push_back(std::move(*block));
-            }
-        });
+        for_each_element_span(
+            document, kind.name, kind.numbered, [&](std::size_t start, std::size_t end) {
+                if (auto block = block_of(document.substr(start, end - start), kind)) {
+                    blocks.push_back(std::move(*block));
+                }
+            });
     }
     return blocks;
 }

@@ -17,6 +17,12 @@ std::string lower(std::string_view text) {
     return out;
 }
 
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
+        return std::tolower(x) == std::tolower(y);
+    });
+}
+
 bool is_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
 }
@@ -279,9 +285,10 @@ private:
                 return false;
             }
         }
-        if (open_.empty() || lower(tag.substr(0, end)) != lower(open_.back()->name)) {
+        if (open_.empty() || !equal_ignoring_case(tag.substr(0, end), open_.back()->name)) {
             return false;
         }
+        open_.back()->element_end = close + 1;
         open_.pop_back();
         return true;
     }
@@ -295,6 +302,7 @@ private:
         HtmlNode& element = fragment_.add_node();
         element.element = true;
         element.name = std::string(tag.substr(0, end));
+        element.start_tag_begin = open;
         element.start_tag_end = close + 1;
         const std::string name = lower(element.name);
         element.is_void = is_void_name(name);
@@ -307,7 +315,9 @@ private:
             return false; // a browser would leave a self-closed ordinary element open
         }
         add(&element);
-        if (!element.is_void) {
+        if (element.is_void) {
+            element.element_end = close + 1;
+        } else {
             open_.push_back(&element);
         }
         return true;
@@ -434,8 +444,7 @@ HtmlFragment::HtmlFragment(std::string_view markup, Parser parser) {
 }
 
 HtmlNode& HtmlFragment::add_node() {
-    nodes_.push_back(std::make_unique<HtmlNode>());
-    return *nodes_.back();
+    return nodes_.emplace_back();
 }
 
 HtmlFragment::Node HtmlFragment::first_element() const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <memory>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,6 +17,10 @@ struct HtmlNode {
     std::string text;
     std::vector<const HtmlNode*> children;
     std::size_t start_tag_end = std::string_view::npos; // npos: made up by the parser
+    // Where the element begins and ends in the markup; known (not npos) only when the direct
+    // reader read it.
+    std::size_t start_tag_begin = std::string_view::npos;
+    std::size_t element_end = std::string_view::npos;
     bool is_void = false;
 };
 
@@ -64,7 +68,7 @@ public:
     std::vector<Node> top_level;
 
 private:
-    std::vector<std::unique_ptr<HtmlNode>> nodes_;
+    std::deque<HtmlNode> nodes_; // a deque keeps the nodes where they are as it grows
     bool read_directly_ = false;
 };
 

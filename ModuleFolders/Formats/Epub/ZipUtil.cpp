@@ -38,8 +38,28 @@ void refuse_climbing_entries(const ZipReader& archive) {
     }
 }
 
+void refuse_uncopyable_entries(const ZipReader& archive, const std::set<std::string>& read_whole,
+                               std::string_view stored_first) {
+    std::set<std::string_view> seen;
+    for (const auto& name : archive.entry_names()) {
+        if (name.empty() || !seen.insert(name).second) {
+            throw ZipError(fmt::format(
+                "{}: the archive holds {} '{}'; it cannot be copied", archive.path().string(),
+                name.empty() ? "an entry without a name" : "twice the entry", name));
+        }
+        if (read_whole.contains(name)) {
+            continue;
+        }
+        if (name == stored_first) {
+            archive.read(name);
+        } else {
+            archive.check_stored(name);
+        }
+    }
+}
+
 void replace_in_zip_file(const ZipReader& source, const std::filesystem::path& output,
-                         const std::map<std::string, std::string>& replacements,
+                         std::map<std::string, std::string> replacements,
                          std::string_view stored_first) {
     std::error_code ec;
     if (std::filesystem::equivalent(source.path(), output, ec)) {
@@ -50,7 +70,7 @@ void replace_in_zip_file(const ZipReader& source, const std::filesystem::path& o
     ZipWriter writer(output);
     const auto add_entry = [&](const std::string& name, ZipWriter::Compression compression) {
         if (const auto found = replacements.find(name); found != replacements.end()) {
-            writer.add(name, found->second, compression);
+            writer.add(name, std::move(found->second), compression);
         } else if (compression == ZipWriter::Compression::Store) {
             writer.add(name, source.read(name), compression);
         } else {

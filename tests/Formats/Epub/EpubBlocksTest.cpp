@@ -1,4 +1,6 @@
 #include "ModuleFolders/Formats/Epub/EpubBlocks.h"
+#include "ModuleFolders/Formats/Epub/ElementTags.h"
+#include "ModuleFolders/Formats/Epub/EpubAccessor.h"
 #include "ModuleFolders/Formats/Epub/EpubBlockRebuild.h"
 #include "ModuleFolders/Formats/Epub/EpubReader.h"
 #include "ModuleFolders/Formats/Epub/EpubWriter.h"
@@ -78,6 +80,47 @@ TEST(EpubBlocks, BlocksAreFoundByKindNarrowedAndKeptAsWritten) {
     }
 }
 
+// The tags and element spans as "start-end" pairs, a "/" before a closing tag's.
+std::string tags_in(std::string_view markup, std::string_view name) {
+    std::string out;
+    for_each_tag(markup, name, [&](const ElementTag& tag) {
+        out += (out.empty() ? "" : " ") + std::string(tag.closing ? "/" : "") +
+               std::to_string(tag.start) + "-" + std::to_string(tag.end) +
+               (tag.self_closing ? "s" : "");
+        return true;
+    });
+    return out;
+}
+
+std::string spans_in(std::string_view document, std::string_view name, bool numbered) {
+    std::string out;
+    for_each_element_span(document, name, numbered, [&](std::size_t start, std::size_t end) {
+        out += (out.empty() ? "" : " ") + std::to_string(start) + "-" + std::to_string(end);
+    });
+    return out;
+}
+
+TEST(EpubBlocks, TagsAndElementsAreFoundAsThePatternsFindThem) {
+    // Names ignore case as Unicode folding does: the Kelvin sign is a "k", the long s an "s".
+    EXPECT_EQ(tags_in("<SPAN a=\"1\">x</span><\u017Fpan>", "span"), "0-12 /13-20 20-27");
+    EXPECT_EQ(tags_in("<kbd><\u212Abd/>", "kbd"), "0-5 5-13s");
+    // Only whole names: a longer name, "-" or "_" after it is another element.
+    EXPECT_EQ(tags_in("<p-x><p2><p_><pre><p >", "p"), "18-22");
+    // A tag runs to the next ">", over any "<"; without one, nothing further is a tag either.
+    EXPECT_EQ(tags_in("<p>a<p b</p>", "p"), "0-3 4-12");
+    EXPECT_EQ(tags_in("<p>a</p b", "p"), "0-3");
+
+    // A heading ends at the first end tag of any heading.
+    EXPECT_EQ(spans_in("<h2 id=\"x\">a</h3><h8>b</h8><h1>c", "h", true), "0-17");
+    // The name ends a word: a letter after it (Unicode letters too) makes another name, but
+    // not a "-" or a non-breaking space.
+    EXPECT_EQ(spans_in("<p\u00e9>a</p><pre>b</p><p-x>c</p><p\u00a0>d</p>", "p", false),
+              "20-30 30-40");
+    // The shortest run: the first end tag closes the element, and the next search starts after.
+    EXPECT_EQ(spans_in("<li>a<li>b</li></li><li>c", "li", false), "0-15");
+    EXPECT_EQ(spans_in("<td>a", "td", false), "");
+}
+
 TEST(EpubBlocks, ATranslatedBlockKeepsItsElementAndIndentation) {
     EXPECT_EQ(translated_block("<p class=\"a\" id=\"p1\">Hello <em>big</em> world</p>",
                                "  Bonjour <monde> & \"tous\""),
@@ -99,25 +142,54 @@ TEST(EpubBlocks, ABilingualBlockGreysTheSourceAndLeavesTheIdToTheTranslation) {
 }
 
 TEST(EpubBlocks, EqualBlocksAreReplacedOneAfterTheOtherAndOnlyWhenTranslated) {
-    const auto item = [](const std::string& markup, const std::string& text,
-                         TranslationStatus status) {
-        auto made = std::make_shared<CacheItem>(0, "source");
-        made->set_extra("original_html", markup);
+    // Items as the reader makes them now (the markup found again in the document) and as cache
+    // files of earlier versions hold them (the markup kept with each item).
+    for (const bool markup_kept : {false, true}) {
+        const auto item = [&](const std::string& markup, const std::string& source,
+                              const std::string& text, TranslationStatus status) {
+            auto made = std::make_shared<CacheItem>(0, source);
+            if (markup_kept) {
+                made->set_extra("original_html", markup);
+            }
+            made->set_extra("tag_type", "p");
+            made->set_translated_text(text);
+            made->set_translation_status(status);
+            return made;
+        };
+        const std::vector<CacheItemPtr> items{
+            item("<p>Same</p>", "Same", "Un", TranslationStatus::TRANSLATED),
+            item("<p>Same</p>", "Same", "Deux", TranslationStatus::POLISHED),
+            item("<p>Left</p>", "Left", "Gauche", TranslationStatus::UNTRANSLATED),
+            item("<p class=\"x\">Same</p>", "Same", "Trois", TranslationStatus::UNTRANSLATED),
+            item("<p>Last</p>", "Last", "Dernier", TranslationStatus::TRANSLATED),
+        };
+        const auto rebuilt = EpubWriter::rebuilt_document(
+            "<p>Same</p><p>Left</p><p>Same</p><p class=\"x\">Same</p><p>Last</p>", items,
+            [](const std::string& markup, const std::string& text) {
+                return translated_block(markup, text);
+            });
+        EXPECT_EQ(rebuilt, "<p>Un</p><p>Left</p><p>Deux</p><p class=\"x\">Same</p><p>Dernier</p>")
+            << markup_kept;
+    }
+}
+
+TEST(EpubBlocks, AnUntranslatedBlockKeepsItsPlaceAmongEqualOnes) {
+    // The second of two equal paragraphs is translated: found again by its place among the
+    // blocks with its element and text, it is the second one that changes.
+    const auto item = [](const std::string& text, TranslationStatus status) {
+        auto made = std::make_shared<CacheItem>(0, "Same");
+        made->set_extra("tag_type", "p");
         made->set_translated_text(text);
         made->set_translation_status(status);
         return made;
     };
-    const std::vector<CacheItemPtr> items{
-        item("<p>Same</p>", "Un", TranslationStatus::TRANSLATED),
-        item("<p>Same</p>", "Deux", TranslationStatus::POLISHED),
-        item("<p>Left</p>", "Gauche", TranslationStatus::UNTRANSLATED),
-    };
-    const auto rebuilt =
-        EpubWriter::rebuilt_document("<p>Same</p><p>Left</p><p>Same</p>", items,
-                                     [](const std::string& markup, const std::string& text) {
-                                         return translated_block(markup, text);
-                                     });
-    EXPECT_EQ(rebuilt, "<p>Un</p><p>Left</p><p>Deux</p>");
+    const std::vector<CacheItemPtr> items{item("", TranslationStatus::UNTRANSLATED),
+                                          item("Deux", TranslationStatus::TRANSLATED)};
+    EXPECT_EQ(EpubWriter::rebuilt_document("<p>Same</p><p id=\"b\">Same</p>", items,
+                                           [](const std::string& markup, const std::string& text) {
+                                               return translated_block(markup, text);
+                                           }),
+              "<p>Same</p><p id=\"b\">Deux</p>");
 }
 
 // Every node of a tree, printed with what the block finder asks of it.
@@ -150,15 +222,16 @@ TEST(EpubBlocks, PlainMarkupReadDirectlyGivesTheFullParsersTree) {
     const auto data = std::filesystem::path(LIRANE_TEST_DATA_DIR) / "Formats" / "Epub";
     std::size_t direct_blocks = 0;
     for (const char* book : {"live-manual.en.epub", "ubuntu-packaging-guide.epub"}) {
-        const auto file =
-            EpubReader(ReaderInitParams{InputConfig{data}, {}}).on_read_source(data / book, {});
-        for (const auto& item : file->items()) {
-            const std::string markup = item->get_extra("original_html").get<std::string>();
-            const HtmlFragment direct(markup);
-            direct_blocks += direct.read_directly() ? 1 : 0;
-            ASSERT_EQ(tree_of(direct), tree_of(HtmlFragment(markup, HtmlFragment::Parser::FULL)))
-                << book << ": " << markup;
-        }
+        EpubAccessor::read_content(ZipReader(data / book), [&](EpubContentDocument&& document) {
+            for (const auto& block : epub_blocks(document.text)) {
+                const std::string& markup = block.original_html;
+                const HtmlFragment direct(markup);
+                direct_blocks += direct.read_directly() ? 1 : 0;
+                ASSERT_EQ(tree_of(direct),
+                          tree_of(HtmlFragment(markup, HtmlFragment::Parser::FULL)))
+                    << book << ": " << markup;
+            }
+        });
     }
     EXPECT_GT(direct_blocks, 4'000u);
 

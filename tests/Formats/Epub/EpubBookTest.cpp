@@ -7,6 +7,7 @@
 #include "FormatRoundTrip.h"
 
 #include <fstream>
+#include <functional>
 #include <future>
 #include <map>
 
@@ -85,12 +86,14 @@ using EpubBook = FormatRoundTrip;
 
 TEST_F(EpubBook, ATranslatedBookHasMimetypeFirstAndOnlyTranslatedBlocksChanged) {
     write_archive(in("book.epub"), small_book());
-    const auto project = read(ProjectType::EPUB);
+    // Written from the project as a continued task loads it from its cache file.
+    const auto project = CacheProject::from_dict(read(ProjectType::EPUB)->to_dict());
     ASSERT_EQ(project->files().size(), 1u);
     const auto items = items_of(*project);
     ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(items[1]->source_text(), "Hello you.");
-    EXPECT_EQ(items[1]->get_extra("original_html"), "<p id=\"a\">Hello <em>you</em>.</p>");
+    // The block's markup is found again in the source book, not kept with the item.
+    EXPECT_FALSE(items[1]->extra().contains("original_html"));
     EXPECT_EQ(items[1]->get_extra("tag_type"), "p");
     EXPECT_EQ(items[1]->get_extra("item_id"), "c1");
 
@@ -125,6 +128,21 @@ TEST_F(EpubBook, BadBooksAreRefusedNamingTheBookAndTheEntry) {
         const char* name;
         Entries entries; // empty: a damaged archive
         std::string message;
+        // Bytes changed after the archive is written.
+        std::function<void(std::string&)> damage;
+    };
+    // Entries the reader does not read itself but a written copy needs: the style sheet, which
+    // the central directory sends to data the archive does not have, and "mimetype", stored
+    // anew in front and so inflated, whose compressed data is garbled.
+    const auto lose_style_sheet = [](std::string& archive) {
+        const auto record = archive.rfind("PK\x01\x02", archive.rfind("OPS/s.css"));
+        archive.replace(record + 42, 4, "\xF0\xFF\xFF\x7F"); // the local header's offset
+    };
+    const auto garble_mimetype = [](std::string& archive) {
+        const auto data = archive.find("mimetype") + 8; // its local header comes first
+        for (std::size_t i = data; i < data + 8; ++i) {
+            archive[i] = static_cast<char>(~archive[i]);
+        }
     };
     auto not_utf8 = small_book();
     not_utf8[2].second = xhtml("<p>caf\xE9</p>");
@@ -138,6 +156,8 @@ TEST_F(EpubBook, BadBooksAreRefusedNamingTheBookAndTheEntry) {
         {"no package document", no_package, "OPS/book.opf"},
         {"content not UTF-8", not_utf8, "'OPS/c1.xhtml' is not valid UTF-8"},
         {"entry climbing out", climbing, "'../../evil.sh' would be unpacked outside"},
+        {"entry data lost", small_book(), "entry \"OPS/s.css\" is damaged", lose_style_sheet},
+        {"mimetype garbled", small_book(), "entry \"mimetype\" is damaged", garble_mimetype},
     };
     for (const auto& c : cases) {
         const fs::path book = dir / c.name / "book.epub";
@@ -145,6 +165,11 @@ TEST_F(EpubBook, BadBooksAreRefusedNamingTheBookAndTheEntry) {
             write_file(book, "PK\x03\x04 not really an archive");
         } else {
             write_archive(book, c.entries);
+        }
+        if (c.damage) {
+            std::string archive = read_text_file(book);
+            c.damage(archive);
+            write_file(book, archive);
         }
         EpubReader reader(ReaderInitParams{InputConfig{book.parent_path()}, {}});
         try {
