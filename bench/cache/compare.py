@@ -53,8 +53,9 @@ def main():
     print(f"memory: loaded project {ours['loaded_project_bytes'] / 2**20:.1f} MiB "
           f"({ours['loaded_project_bytes'] / ours['file_bytes']:.2f}x the file), right after loading "
           f"{ours['after_load_bytes'] / 2**20:.1f} MiB, peak {ours['peak_resident_bytes'] / 2**20:.1f} MiB")
-    print(f"ratio ours/python (target <= 0.2 each): serialise/dumps {ours['serialise_ms'] / python_dumps_ms:.3f}, "
+    print(f"ratio ours/python (target <= 0.1 each): serialise/dumps {ours['serialise_ms'] / python_dumps_ms:.3f}, "
           f"save/(dumps+write+fsync) {ours['save_ms'] / python_save_ms:.3f}, load/(read+loads) {ours['load_ms'] / python_load_ms:.3f}; "
+          f"first chunking {ours['first_chunk_ms']:.1f} ms (target < 60), "
           f"re-chunk {ours['rechunk_ms']:.2f} ms (target < 50); loaded project / file size "
           f"{ours['loaded_project_bytes'] / ours['file_bytes']:.2f} (target < 3)")
 

@@ -80,7 +80,7 @@ def main():
           f"{cpu / lines * 1000:.3f} CPU s per 1,000 lines (lirane-cli, reading and writing included)")
     print(f"plain libcurl:   {raw['requests_per_second']:.1f} requests/s (short chat requests, so this raw rate is, "
           f"if anything, too high)")
-    print(f"ratio ours/raw requests per second: {ours_rps / raw['requests_per_second']:.3f} (target >= 0.7)")
+    print(f"ratio ours/raw requests per second: {ours_rps / raw['requests_per_second']:.3f} (target >= 0.9, median of 5 runs)")
 
 
 if __name__ == "__main__":

@@ -138,6 +138,6 @@ int main(int, char** argv) {
     std::printf("read: %.0f items in %.3f s = %.0f items/s\n", items, read_seconds, read_rate);
     std::printf("raw fastText prediction: %zu lines in %.3f s = %.0f lines/s\n", cleaned.size(),
                 predict_seconds, predict_rate);
-    std::printf("ratio read / raw prediction: %.2f (target >= 0.60)\n", read_rate / predict_rate);
+    std::printf("ratio read / raw prediction: %.2f (target >= 0.8)\n", read_rate / predict_rate);
     return 0;
 }

@@ -34,7 +34,7 @@ def main():
         print(f"{name:14s} {f['requests_per_second']:8.0f} requests/s, "
               f"{f['cpu_ms_per_request']:.3f} ms client CPU per request, {f['failures']} failures")
     print(f"ratio ours/plain libcurl: throughput {ours['requests_per_second'] / plain['requests_per_second']:.3f} "
-          f"(target >= 0.8), CPU per request {ours['cpu_ms_per_request'] / plain['cpu_ms_per_request']:.3f}")
+          f"(target >= 0.8), CPU per request {ours['cpu_ms_per_request'] / plain['cpu_ms_per_request']:.3f} (target <= 1.2)")
 
 
 if __name__ == "__main__":
