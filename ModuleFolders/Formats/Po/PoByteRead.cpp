@@ -1,6 +1,7 @@
 #include "ModuleFolders/Formats/Po/PoByteRead.h"
 
 #include "Base/TextCodec.h"
+#include "ModuleFolders/Formats/Po/PoLines.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -12,39 +13,6 @@ namespace lirane {
 namespace {
 
 constexpr std::string_view PLACEHOLDER = "CHARSET";
-
-// The lines of a text, each without its line break and with blanks trimmed at either end.
-class Lines {
-public:
-    explicit Lines(std::string_view text) : text_(text) {}
-
-    // The next line and where it starts; false at the end.
-    bool next(std::string_view& line, std::size_t& start) {
-        if (at_ >= text_.size()) {
-            return false;
-        }
-        std::size_t end = text_.find('\n', at_);
-        if (end == std::string_view::npos) {
-            end = text_.size();
-        }
-        start = at_;
-        line = text_.substr(at_, end - at_);
-        at_ = end + 1;
-        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
-            line.remove_prefix(1);
-            ++start;
-        }
-        while (!line.empty() &&
-               (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) {
-            line.remove_suffix(1);
-        }
-        return true;
-    }
-
-private:
-    std::string_view text_;
-    std::size_t at_ = 0;
-};
 
 bool has_numeric_escape(std::string_view line) {
     for (std::size_t i = 0; i + 1 < line.size(); ++i) {
@@ -60,7 +28,8 @@ bool has_numeric_escape(std::string_view line) {
 }
 
 // The charset in the header's msgstr, which starts with `line` (at `start` in the text).
-std::optional<ByteRange> charset_in_msgstr(Lines& lines, std::string_view line, std::size_t start) {
+std::optional<ByteRange> charset_in_msgstr(PoLines& lines, std::string_view line,
+                                           std::size_t start) {
     do {
         if (line.starts_with("msgstr")) {
             line.remove_prefix(6);
@@ -87,7 +56,7 @@ std::optional<ByteRange> charset_in_msgstr(Lines& lines, std::string_view line, 
 } // namespace
 
 std::optional<ByteRange> po_header_utf8_charset(std::string_view text) {
-    Lines lines(text);
+    PoLines lines(text);
     std::string_view line;
     std::size_t start = 0;
     bool after_context = false;

@@ -6,6 +6,7 @@
 #include "Base/Utf8.h"
 #include "ModuleFolders/Formats/Po/GettextPo.h"
 #include "ModuleFolders/Formats/Po/PoByteRead.h"
+#include "ModuleFolders/Formats/Po/PoLines.h"
 
 #include <fmt/format.h>
 #include <gettext-po.h>
@@ -74,16 +75,6 @@ struct IteratorFree {
 };
 using IteratorPtr = std::unique_ptr<std::remove_pointer_t<po_message_iterator_t>, IteratorFree>;
 
-std::string_view trim_blanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 bool starts_keyword(std::string_view line, std::string_view keyword) {
     return line.starts_with(keyword) && line.size() > keyword.size() &&
            (line[keyword.size()] == ' ' || line[keyword.size()] == '\t' ||
@@ -103,20 +94,16 @@ std::vector<EntryLayout> entry_layouts(std::string_view text) {
     std::vector<EntryLayout> layouts;
     std::vector<std::string> pending_flags;
     std::size_t number = 0;
+    PoLines lines(text);
+    std::string_view line;
     std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
+    while (lines.next(line, start)) {
         ++number;
-        std::string_view line = trim_blanks(text.substr(start, end - start));
-        start = end + 1;
         if (line.starts_with("#,")) {
             line.remove_prefix(2);
             while (!line.empty()) {
                 const auto comma = line.find(',');
-                const auto flag = trim_blanks(line.substr(0, comma));
+                const auto flag = trim_po_blanks(line.substr(0, comma));
                 if (!flag.empty()) {
                     pending_flags.emplace_back(flag);
                 }
@@ -126,7 +113,7 @@ std::vector<EntryLayout> entry_layouts(std::string_view text) {
             continue;
         }
         if (line.starts_with("#~")) {
-            line = trim_blanks(line.substr(2));
+            line = trim_po_blanks(line.substr(2));
         }
         if (starts_keyword(line, "msgid")) {
             layouts.push_back({number, std::move(pending_flags)});
@@ -206,19 +193,20 @@ std::vector<std::pair<std::string, std::string>> header_fields(const std::string
             continue;
         }
         fields.emplace_back(std::string(line.substr(0, colon)),
-                            std::string(trim_blanks(line.substr(colon + 1))));
+                            std::string(trim_po_blanks(line.substr(colon + 1))));
     }
     return fields;
 }
 
 class CatalogueBuilder {
 public:
+    // `invalid_utf8_at` is where the bytes stop being valid UTF-8 (npos when they are).
     CatalogueBuilder(const std::filesystem::path& path, std::string_view bytes,
-                     std::optional<std::string> charset)
+                     std::size_t invalid_utf8_at, std::optional<std::string> charset)
         : path_(path), charset_(std::move(charset)) {
         if (!charset_ || is_utf8_name(*charset_)) {
             charset_.reset();
-            if (const auto bad = first_invalid_utf8(bytes); bad != std::string_view::npos) {
+            if (const auto bad = invalid_utf8_at; bad != std::string_view::npos) {
                 throw PoSyntaxError(fmt::format("{}, line {}: the text is not valid UTF-8",
                                                 path.string(), line_of_offset(bytes, bad)));
             }
@@ -284,8 +272,9 @@ private:
 
 PoCatalogue read_po_catalogue(const std::filesystem::path& path) {
     const std::string bytes = read_text_file(path);
-    const bool valid_utf8 = first_invalid_utf8(bytes) == std::string_view::npos;
-    const auto byte_read = valid_utf8 ? PoByteReadCopy::of(bytes) : std::nullopt;
+    const std::size_t invalid_utf8_at = first_invalid_utf8(bytes);
+    const auto byte_read =
+        invalid_utf8_at == std::string_view::npos ? PoByteReadCopy::of(bytes) : std::nullopt;
     const auto lock = lock_gettextpo();
     ReadProblems problems{path.string(), std::nullopt};
     current_problems = &problems;
@@ -302,7 +291,7 @@ PoCatalogue read_po_catalogue(const std::filesystem::path& path) {
                                              std::strerror(read_errno)));
     }
 
-    const CatalogueBuilder builder(path, bytes,
+    const CatalogueBuilder builder(path, bytes, invalid_utf8_at,
                                    declared_charset(po_file_domain_header(file.get(), nullptr)));
     PoCatalogue catalogue;
     std::vector<po_message_t> messages;
