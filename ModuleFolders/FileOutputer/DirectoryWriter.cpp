@@ -34,10 +34,17 @@ void check_storage_path(const std::string& storage_path) {
     }
 }
 
+// One file written in one kind.
+struct WriteJob {
+    TranslationMode mode;
+    std::filesystem::path output_path;
+    std::filesystem::path source_path;
+    const CacheFile* file;
+};
+
 // An output folder that is the input folder, with outputs that keep their sources' names (or
 // a source named like another's output), would replace the files being translated.
-template <class Jobs>
-void refuse_outputs_over_sources(const Jobs& jobs) {
+void refuse_outputs_over_sources(const std::vector<WriteJob>& jobs) {
     // Both sides resolved the same way, links and "." or ".." steps included.
     const auto resolved = [](const std::filesystem::path& path) {
         std::error_code error;
@@ -82,13 +89,7 @@ void DirectoryWriter::write_translation_directory(
     {
         LifetimeGuard lifetime(*writer, "writer");
         const bool source_is_folder = std::filesystem::is_directory(source_folder);
-        struct Job {
-            TranslationMode mode;
-            std::filesystem::path output_path;
-            std::filesystem::path source_path;
-            const CacheFile* file;
-        };
-        std::vector<Job> jobs;
+        std::vector<WriteJob> jobs;
         for (const auto& file : files) {
             const auto storage_path = file->storage_path();
             const auto source_path =
