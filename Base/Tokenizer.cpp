@@ -1,5 +1,6 @@
 #include "Base/Tokenizer.h"
 
+#include "Base/Cl100kSplitter.h"
 #include "Base/Utf8.h"
 
 #include "Base/TextFile.h"
@@ -12,9 +13,11 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <queue>
 #include <stdexcept>
+#include <thread>
 
 namespace lirane {
 
@@ -35,7 +38,9 @@ constexpr std::size_t REMEMBERED_PIECE = 8;
                                          file, reason));
 }
 
-std::optional<std::string> decode_base64(std::string_view text) {
+// Decodes standard base64 (padding optional) into `bytes`, replacing what it held; false when
+// the text is not base64.
+bool decode_base64(std::string_view text, std::string& bytes) {
     static const std::array<int, 256> values = [] {
         std::array<int, 256> table{};
         table.fill(-1);
@@ -50,24 +55,41 @@ std::optional<std::string> decode_base64(std::string_view text) {
         text.remove_suffix(1);
     }
     if (text.size() % 4 == 1) {
-        return std::nullopt;
+        return false;
     }
-    std::string bytes;
+    bytes.resize(text.size() * 3 / 4);
+    const auto value_at = [&](std::size_t i) {
+        return values[static_cast<unsigned char>(text[i])];
+    };
+    std::size_t written = 0;
+    std::size_t at = 0;
+    // Four characters give three bytes; a negative value marks a character outside the alphabet.
+    for (; at + 4 <= text.size(); at += 4) {
+        const int a = value_at(at), b = value_at(at + 1), c = value_at(at + 2),
+                  d = value_at(at + 3);
+        if ((a | b | c | d) < 0) {
+            return false;
+        }
+        const unsigned group = static_cast<unsigned>(a << 18 | b << 12 | c << 6 | d);
+        bytes[written++] = static_cast<char>(group >> 16);
+        bytes[written++] = static_cast<char>((group >> 8) & 0xFF);
+        bytes[written++] = static_cast<char>(group & 0xFF);
+    }
     unsigned buffer = 0;
     int bits = 0;
-    for (const char c : text) {
-        const int value = values[static_cast<unsigned char>(c)];
+    for (; at < text.size(); ++at) {
+        const int value = value_at(at);
         if (value < 0) {
-            return std::nullopt;
+            return false;
         }
         buffer = (buffer << 6) | static_cast<unsigned>(value);
         bits += 6;
         if (bits >= 8) {
             bits -= 8;
-            bytes += static_cast<char>((buffer >> bits) & 0xFF);
+            bytes[written++] = static_cast<char>((buffer >> bits) & 0xFF);
         }
     }
-    return bytes;
+    return true;
 }
 
 // The text a non-fatal TextDecoder makes of the bytes: each maximal ill-formed subsequence
@@ -107,10 +129,36 @@ struct Tokenizer::RanksFile {
 
 namespace {
 
+// The fields of a line between single blanks, one at a time.
+class Fields {
+public:
+    explicit Fields(std::string_view line) : line_(line) {}
+
+    std::optional<std::string_view> next() {
+        if (done_) {
+            return std::nullopt;
+        }
+        const std::size_t space = line_.find(' ', at_);
+        if (space == std::string_view::npos) {
+            done_ = true;
+            return line_.substr(at_);
+        }
+        const std::string_view field = line_.substr(at_, space - at_);
+        at_ = space + 1;
+        return field;
+    }
+
+private:
+    std::string_view line_;
+    std::size_t at_ = 0;
+    bool done_ = false;
+};
+
 // tiktoken's lite format: "bpe_ranks" holds lines of "<tag> <first rank> <base64 token>...",
 // the tokens taking consecutive ranks from the first one.
 template <typename Ranks>
 void read_ranks(const std::filesystem::path& file, std::string_view lines, Ranks& ranks) {
+    std::string token;
     std::size_t line_start = 0;
     while (line_start < lines.size()) {
         std::size_t line_end = lines.find('\n', line_start);
@@ -122,28 +170,21 @@ void read_ranks(const std::filesystem::path& file, std::string_view lines, Ranks
         if (line.empty()) {
             continue;
         }
-        std::vector<std::string_view> fields;
-        for (std::size_t at = 0; at <= line.size();) {
-            std::size_t space = line.find(' ', at);
-            if (space == std::string_view::npos) {
-                space = line.size();
-            }
-            fields.push_back(line.substr(at, space - at));
-            at = space + 1;
-        }
-        if (fields.size() < 2 || fields[1].empty() ||
-            fields[1].find_first_not_of("0123456789") != std::string_view::npos ||
-            fields[1].size() > 9) {
+        Fields fields(line);
+        fields.next(); // the tag
+        const std::optional<std::string_view> first_rank = fields.next();
+        if (!first_rank || first_rank->empty() ||
+            first_rank->find_first_not_of("0123456789") != std::string_view::npos ||
+            first_rank->size() > 9) {
             fail_to_load(file, "a line of \"bpe_ranks\" does not start with a rank");
         }
-        int rank = std::stoi(std::string(fields[1]));
-        for (std::size_t i = 2; i < fields.size(); ++i, ++rank) {
-            std::optional<std::string> token = decode_base64(fields[i]);
-            if (!token || token->empty()) {
-                fail_to_load(
-                    file, fmt::format("\"{}\" in \"bpe_ranks\" is not a base64 token", fields[i]));
+        int rank = std::stoi(std::string(*first_rank));
+        for (auto field = fields.next(); field; field = fields.next(), ++rank) {
+            if (!decode_base64(*field, token) || token.empty()) {
+                fail_to_load(file,
+                             fmt::format("\"{}\" in \"bpe_ranks\" is not a base64 token", *field));
             }
-            ranks.add(*token, rank);
+            ranks.add(token, rank);
         }
     }
 }
@@ -186,11 +227,32 @@ Tokenizer::Tokenizer(const std::filesystem::path& ranks_file)
           return file;
       }()) {}
 
-Tokenizer::Tokenizer(RanksFile file) : ranks_(std::move(file.ranks)), splitter_(file.pattern) {}
+Tokenizer::Tokenizer(RanksFile file) : ranks_(std::move(file.ranks)) {
+    if (file.pattern != Cl100kSplitter::PATTERN) {
+        splitter_.emplace(file.pattern);
+    }
+}
 
 const Tokenizer& Tokenizer::cl100k_base() {
     static const Tokenizer instance(std::filesystem::path("Resource/Models/cl100k_base.json"));
     return instance;
+}
+
+void Tokenizer::preload_cl100k_base() {
+    static std::once_flag started;
+    std::call_once(started, [] {
+        // The loader may still run when the process exits and is joined then, after the
+        // statics made later than it are gone; the JSON parser's own statics are made here
+        // first so that they outlive it.
+        static_cast<void>(simdjson::get_active_implementation()->name());
+        static std::jthread loader([] {
+            try {
+                cl100k_base();
+            } catch (const std::exception&) {
+                // cl100k_base() tries again, and throws to its caller, on the next use.
+            }
+        });
+    });
 }
 
 int Tokenizer::rank_of(std::string_view bytes) const {
@@ -216,13 +278,33 @@ void Tokenizer::Ranks::finish() {
     }
     slots_.assign(size, 0);
     mask_ = size - 1;
+    // The inserts land all over a table larger than the cache, and waiting for each slot took
+    // most of the load: hashes are worked out a few tokens ahead and their slots fetched early.
+    constexpr std::size_t AHEAD = 16;
+    std::array<std::uint64_t, AHEAD> ahead{};
+    const auto hash_and_fetch = [&](std::size_t i) {
+        const auto h = hash(bytes_of(entries_[i]));
+#if defined(__GNUC__)
+        __builtin_prefetch(&slots_[h & mask_], 1);
+#endif
+        return h;
+    };
+    for (std::size_t i = 0; i < std::min(AHEAD, entries_.size()); ++i) {
+        ahead[i] = hash_and_fetch(i);
+    }
     for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const auto h = ahead[i % AHEAD];
+        if (i + AHEAD < entries_.size()) {
+            ahead[i % AHEAD] = hash_and_fetch(i + AHEAD);
+        }
         const auto bytes = bytes_of(entries_[i]);
-        const auto h = hash(bytes);
         for (auto slot = h & mask_;; slot = (slot + 1) & mask_) {
             if (slots_[slot] == 0) {
                 slots_[slot] = (h & TAG_BITS) | (i + 1);
                 break;
+            }
+            if ((slots_[slot] & TAG_BITS) != (h & TAG_BITS)) {
+                continue; // another token: no need to fetch its bytes to know
             }
             auto& taken = entries_[(slots_[slot] & ~TAG_BITS) - 1];
             if (bytes_of(taken) == bytes) {
@@ -280,7 +362,11 @@ template <typename Visit>
 void Tokenizer::for_each_piece(std::string_view text, Visit&& visit) const {
     const std::optional<std::string> repaired = repair_utf8(text);
     const std::string_view valid = repaired ? std::string_view(*repaired) : text;
-    splitter_.for_each_span(valid, [&](std::size_t begin, std::size_t end) {
+    if (!splitter_) {
+        Cl100kSplitter::for_each_piece(valid, visit);
+        return;
+    }
+    splitter_->for_each_span(valid, [&](std::size_t begin, std::size_t end) {
         visit(valid.substr(begin, end - begin));
     });
 }

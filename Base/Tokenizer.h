@@ -30,6 +30,11 @@ public:
     // The tokenizer of Resource/Models/cl100k_base.json under the working directory, loaded on
     // first use. Throws (and tries again on the next call) when the file is missing or broken.
     static const Tokenizer& cl100k_base();
+    // Starts loading that tokenizer on a thread of its own, once per process, for callers that
+    // know a count is coming (a project being opened), so the first count does not wait for
+    // the load. A failure is left for that first use to report. The process waits for the
+    // load at exit.
+    static void preload_cl100k_base();
 
     // Throws std::runtime_error naming the file when it cannot be read or is not a ranks file.
     explicit Tokenizer(const std::filesystem::path& ranks_file);
@@ -117,7 +122,9 @@ private:
     void for_each_piece(std::string_view text, Visit&& visit) const;
 
     Ranks ranks_;
-    Regex splitter_;
+    // The pattern's own engine, for a ranks file whose pattern is not cl100k_base's; empty when
+    // the hand-written splitter for that pattern serves.
+    std::optional<Regex> splitter_;
     mutable PieceCounts piece_counts_;
 };
 

@@ -4,6 +4,7 @@
 #include "Base/Regex.h"
 #include "Base/StringUtil.h"
 #include "Base/TextFile.h"
+#include "Base/Tokenizer.h"
 #include "ModuleFolders/Cache/CacheReader.h"
 
 #include <fmt/format.h>
@@ -99,6 +100,8 @@ void CacheManager::load_from_file(const fs::path& output_folder) {
 }
 
 CacheProjectPtr CacheManager::read_from_file(const fs::path& path) {
+    // A task on the project counts tokens first thing; the tokenizer loads meanwhile.
+    Tokenizer::preload_cl100k_base();
     return read_cache_file(path);
 }
 

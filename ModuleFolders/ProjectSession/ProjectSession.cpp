@@ -2,6 +2,7 @@
 
 #include "Base/ConfigKeys.h"
 #include "Base/Console.h"
+#include "Base/Tokenizer.h"
 
 #include <fmt/format.h>
 
@@ -67,6 +68,8 @@ CacheProjectPtr ProjectSession::make_current(CacheProjectPtr project, ProjectPat
 
 CacheProjectPtr ProjectSession::open_input(const std::string& type, const fs::path& input) {
     const Json settings = settings_();
+    // A task on the project counts tokens first thing; the tokenizer loads while files are read.
+    Tokenizer::preload_cl100k_base();
     auto project = file_reader_.read_files(
         type, input, setting_value(settings, config_key::LABEL_INPUT_EXCLUDE_RULE));
     return make_current(std::move(project), project_paths_for(input, settings), false);

@@ -173,6 +173,8 @@ TEST(Tokenizer, SmallRanksFileMergesLowestPairFirst) {
 }
 
 TEST(Tokenizer, EncodesAndCountsFromManyThreads) {
+    // The first use may meet the background load still running.
+    Tokenizer::preload_cl100k_base();
     const Tokenizer& tokenizer = Tokenizer::cl100k_base();
     const std::string text = "「勇者よ、\\C[2]よくぞ参った\\C[0]。」 The king's 1234567 words.";
     const std::vector<int> expected = tokenizer.encode(text);
