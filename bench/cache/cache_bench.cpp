@@ -6,6 +6,7 @@
 
 #include "bench/support/Measure.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -91,33 +92,45 @@ int main(int argc, char** argv) {
     enter_application_folder(); // the tokenizer's data lives next to the program
     const int items = argc > 2 ? std::atoi(argv[2]) : 100000;
 
-    double save_ms = 0, serialise_ms = 0;
+    // Each step is timed as the best of three, as compare.py times Python's.
+    constexpr int ROUNDS = 3;
+    double save_ms = 1e9, serialise_ms = 1e9;
     {
         CacheManager manager;
         manager.load_from_project(make_project(items));
         manager.set_save_target(folder);
-        auto start = Clock::now();
-        const auto text = manager.project()->to_json();
-        serialise_ms = ms_since(start);
-        start = Clock::now();
-        manager.save_to_file();
-        save_ms = ms_since(start);
+        for (int round = 0; round < ROUNDS; ++round) {
+            auto start = Clock::now();
+            const auto text = manager.project()->to_json();
+            serialise_ms = std::min(serialise_ms, ms_since(start));
+            start = Clock::now();
+            manager.save_to_file();
+            save_ms = std::min(save_ms, ms_since(start));
+        }
     }
     malloc_trim(0);
     const auto cache_file = folder / CacheManager::CACHE_FOLDER / CacheManager::CACHE_FILE;
     const auto file_bytes = std::filesystem::file_size(cache_file);
 
     CacheManager manager;
-    const auto before_load = resident_bytes();
-    auto start = Clock::now();
-    manager.load_from_file(folder);
-    const double load_ms = ms_since(start);
-    const auto loaded_bytes = resident_bytes() - before_load;
-    // What the project itself holds, once the reader's freed buffers are given back.
-    malloc_trim(0);
-    const auto project_bytes = resident_bytes() - before_load;
+    double load_ms = 1e9;
+    std::size_t loaded_bytes = 0, project_bytes = 0;
+    for (int round = 0; round < ROUNDS; ++round) {
+        manager.load_from_project(nullptr);
+        malloc_trim(0);
+        const auto before_load = resident_bytes();
+        const auto start = Clock::now();
+        manager.load_from_file(folder);
+        load_ms = std::min(load_ms, ms_since(start));
+        if (round == 0) {
+            loaded_bytes = resident_bytes() - before_load;
+            // What the project itself holds, once the reader's freed buffers are given back.
+            malloc_trim(0);
+            project_bytes = resident_bytes() - before_load;
+        }
+    }
 
-    start = Clock::now();
+    auto start = Clock::now();
     auto chunks = manager.generate_item_chunks("token", 1024, 0, TaskType::TRANSLATION);
     const double first_chunk_ms = ms_since(start);
     double rechunk_ms = 1e9;
