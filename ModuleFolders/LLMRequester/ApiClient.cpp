@@ -1,5 +1,7 @@
 #include "ModuleFolders/LLMRequester/ApiClient.h"
 
+#include "Base/QuickJson.h"
+
 namespace lirane {
 
 namespace {
@@ -69,8 +71,7 @@ Json ApiClient::post_json(const std::string& path, Json body,
     if (!endpoint_.extra_body.empty()) {
         body.update(endpoint_.extra_body, true);
     }
-    return exchange("POST", path, body.dump(-1, ' ', false, Json::error_handler_t::replace),
-                    timeout);
+    return exchange("POST", path, dump_json_compact(body), timeout);
 }
 
 Json ApiClient::get_json(const std::string& path, std::chrono::milliseconds timeout) const {
@@ -117,7 +118,7 @@ Json ApiClient::exchange(const std::string& method, const std::string& path, std
         throw RequestFailure("HTTP " + std::to_string(response.status) + ": " +
                              service_message(response.body));
     }
-    auto parsed = Json::parse(response.body, nullptr, false);
+    auto parsed = parse_json_or_discarded(response.body);
     if (parsed.is_discarded()) {
         throw RequestFailure("the answer is not valid JSON: " +
                              response.body.substr(0, MAX_QUOTED_BODY));

@@ -1,0 +1,185 @@
+#include "Base/QuickJson.h"
+
+#include "Base/Utf8.h"
+
+#include <simdjson.h>
+
+#include <array>
+#include <charconv>
+
+namespace lirane {
+
+namespace {
+
+// Bytes that nlohmann writes escaped: the controls, the quotation mark and the backslash.
+constexpr std::array<bool, 256> NEEDS_ESCAPE = [] {
+    std::array<bool, 256> table{};
+    for (unsigned c = 0; c < 0x20; ++c) {
+        table[c] = true;
+    }
+    table['"'] = table['\\'] = true;
+    return table;
+}();
+
+void append_escape(std::string& out, unsigned char byte) {
+    switch (byte) {
+    case '\b':
+        out += "\\b";
+        return;
+    case '\t':
+        out += "\\t";
+        return;
+    case '\n':
+        out += "\\n";
+        return;
+    case '\f':
+        out += "\\f";
+        return;
+    case '\r':
+        out += "\\r";
+        return;
+    case '"':
+        out += "\\\"";
+        return;
+    case '\\':
+        out += "\\\\";
+        return;
+    default: {
+        static constexpr char HEX[] = "0123456789abcdef";
+        const char escape[] = {'\\', 'u', '0', '0', HEX[byte >> 4], HEX[byte & 0xF]};
+        out.append(escape, sizeof escape);
+        return;
+    }
+    }
+}
+
+void append_string(std::string& out, const std::string& text) {
+    if (first_invalid_utf8(text) != std::string_view::npos) {
+        // nlohmann's own replacement rules for broken UTF-8.
+        out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+        return;
+    }
+    out += '"';
+    std::size_t run = 0; // start of the bytes not yet copied
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (NEEDS_ESCAPE[byte]) {
+            out.append(text, run, i - run);
+            append_escape(out, byte);
+            run = i + 1;
+        }
+    }
+    out.append(text, run, text.size() - run);
+    out += '"';
+}
+
+void append_value(std::string& out, const Json& value) {
+    switch (value.type()) {
+    case Json::value_t::object: {
+        out += '{';
+        bool first = true;
+        for (const auto& [key, member] : value.items()) {
+            if (!first) {
+                out += ',';
+            }
+            first = false;
+            append_string(out, key);
+            out += ':';
+            append_value(out, member);
+        }
+        out += '}';
+        return;
+    }
+    case Json::value_t::array: {
+        out += '[';
+        bool first = true;
+        for (const auto& element : value) {
+            if (!first) {
+                out += ',';
+            }
+            first = false;
+            append_value(out, element);
+        }
+        out += ']';
+        return;
+    }
+    case Json::value_t::string:
+        append_string(out, value.get_ref<const std::string&>());
+        return;
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: {
+        char buffer[24];
+        const auto end =
+            value.is_number_unsigned()
+                ? std::to_chars(buffer, buffer + sizeof buffer, value.get<std::uint64_t>()).ptr
+                : std::to_chars(buffer, buffer + sizeof buffer, value.get<std::int64_t>()).ptr;
+        out.append(buffer, end);
+        return;
+    }
+    case Json::value_t::null:
+        out += "null";
+        return;
+    case Json::value_t::boolean:
+        out += value.get<bool>() ? "true" : "false";
+        return;
+    default: // floating-point numbers (in nlohmann's own shortest form), binary, discarded
+        out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+        return;
+    }
+}
+
+// nlohmann keeps integers without a sign as unsigned numbers.
+Json from_element(simdjson::dom::element element) {
+    switch (element.type()) {
+    case simdjson::dom::element_type::OBJECT: {
+        Json object = Json::object();
+        for (const auto [key, member] : simdjson::dom::object(element)) {
+            // A repeated key keeps its first place and its last value, as nlohmann's parser does.
+            object[std::string(key)] = from_element(member);
+        }
+        return object;
+    }
+    case simdjson::dom::element_type::ARRAY: {
+        Json array = Json::array();
+        for (const auto member : simdjson::dom::array(element)) {
+            array.push_back(from_element(member));
+        }
+        return array;
+    }
+    case simdjson::dom::element_type::STRING:
+        return Json(std::string(std::string_view(element)));
+    case simdjson::dom::element_type::INT64: {
+        const std::int64_t number = element.get_int64().value_unsafe();
+        return number >= 0 ? Json(static_cast<std::uint64_t>(number)) : Json(number);
+    }
+    case simdjson::dom::element_type::UINT64:
+        return Json(element.get_uint64().value_unsafe());
+    case simdjson::dom::element_type::DOUBLE:
+        return Json(element.get_double().value_unsafe());
+    case simdjson::dom::element_type::BOOL:
+        return Json(element.get_bool().value_unsafe());
+    case simdjson::dom::element_type::NULL_VALUE:
+        return Json(nullptr);
+    }
+    return Json(nullptr);
+}
+
+} // namespace
+
+std::string dump_json_compact(const Json& value) {
+    std::string out;
+    append_value(out, value);
+    return out;
+}
+
+Json parse_json_or_discarded(std::string_view text) {
+    simdjson::dom::parser parser;
+    simdjson::dom::element document;
+    if (parser.parse(simdjson::padded_string(text)).get(document) != simdjson::SUCCESS) {
+        // Numbers too large for 64 bits, and texts that are not JSON: nlohmann decides.
+        return Json::parse(text, nullptr, false);
+    }
+    return from_element(document);
+}
+
+} // namespace lirane

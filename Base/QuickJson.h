@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Base/Json.h"
+
+#include <string>
+#include <string_view>
+
+namespace lirane {
+
+// Faster stand-ins for nlohmann's compact dump and lenient parse on the request path, where
+// every request is written and every answer read: nlohmann steps through text one character
+// at a time, which cost a client as much CPU as the transfer itself.
+
+// The same text as value.dump(-1, ' ', false, Json::error_handler_t::replace).
+std::string dump_json_compact(const Json& value);
+
+// The same value as Json::parse(text, nullptr, false): a discarded value when the text is not
+// one JSON document.
+Json parse_json_or_discarded(std::string_view text);
+
+} // namespace lirane
