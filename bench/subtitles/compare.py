@@ -56,7 +56,8 @@ def main():
         extra = ours["peak_resident"] - ours["resident_at_start"]
         print(f"{name}: {ours['items']} items, {mib:.2f} MiB; read {ours['read_ms']:.1f} ms, "
               f"write translated {ours['translated_ms']:.1f} ms (of which building the text "
-              f"{ours['translated_text_ms']:.1f} ms), bilingual {ours['bilingual_ms']:.1f} ms")
+              f"{ours['translated_text_ms']:.1f} ms), bilingual {ours['bilingual_ms']:.1f} ms (of which "
+              f"building the text {ours['bilingual_text_ms']:.1f} ms)")
         print(f"  memory of one read and write: peak resident {ours['peak_resident'] / 2**20:.1f} MiB "
               f"({ours['peak_resident'] / ours['file_bytes']:.2f}x the file), "
               f"{extra / 2**20:.1f} MiB above the start ({extra / ours['file_bytes']:.2f}x); "
