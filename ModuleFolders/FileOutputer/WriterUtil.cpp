@@ -8,6 +8,9 @@ namespace lirane {
 
 namespace {
 
+// Small enough to stay in the processor's cache between being made and being written.
+constexpr std::size_t OUTPUT_PIECE_BYTES = 256 << 10;
+
 std::string with_platform_line_separators(std::string_view text) {
     if (std::string_view(PLATFORM_LINE_SEPARATOR) == "\n") {
         return std::string(text);
@@ -39,6 +42,21 @@ void write_text_output_verbatim(const std::filesystem::path& path, std::string_v
         return;
     }
     write_file_atomically(path, encode_text(text, encoding));
+}
+
+void write_text_output_verbatim(const std::filesystem::path& path, const std::string& encoding,
+                                const std::function<void(ChunkedOutput&)>& produce) {
+    if (!is_utf8_name(encoding)) {
+        ChunkedOutput whole;
+        produce(whole);
+        write_text_output_verbatim(path, whole.text(), encoding);
+        return;
+    }
+    AtomicFileWriter file(path);
+    ChunkedOutput out([&](std::string_view piece) { file.write(piece); }, OUTPUT_PIECE_BYTES);
+    produce(out);
+    out.flush();
+    file.commit();
 }
 
 } // namespace lirane

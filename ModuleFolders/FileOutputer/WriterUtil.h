@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Base/Json.h"
+#include "ModuleFolders/Cache/ChunkedOutput.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -18,5 +20,11 @@ void write_text_output(const std::filesystem::path& path, std::string_view text,
 // its source's line breaks back exactly); otherwise as write_text_output.
 void write_text_output_verbatim(const std::filesystem::path& path, std::string_view text,
                                 const std::string& encoding);
+
+// As write_text_output_verbatim for a text that `produce` appends to its output piece by
+// piece. In UTF-8 each full piece goes to the file at once: a large output is never held
+// whole, and the disk starts on it while the rest is being made.
+void write_text_output_verbatim(const std::filesystem::path& path, const std::string& encoding,
+                                const std::function<void(ChunkedOutput&)>& produce);
 
 } // namespace lirane

@@ -144,8 +144,21 @@ std::string AssReader::item_text_of(std::string_view field) {
 }
 
 std::string AssReader::field_of(std::string_view item_text) {
-    // A translation's own line breaks, whatever their form, are hard breaks of the line.
-    return replaced(replaced(replaced(item_text, "\r\n", "\n"), "\r", "\n"), "\n", "\\N");
+    std::string field;
+    field.reserve(item_text.size());
+    append_field(field, item_text);
+    return field;
+}
+
+void AssReader::append_field(std::string& out, std::string_view item_text) {
+    // A translation's own line breaks, whatever their form (LF, CR LF or CR), are hard breaks
+    // of the line.
+    for (SourceLineReader lines(item_text); !lines.at_end(); lines.advance()) {
+        out += lines.current().text;
+        if (!lines.current().ending.empty()) {
+            out += "\\N";
+        }
+    }
 }
 
 CacheFilePtr AssReader::items_of(std::string_view text, const std::filesystem::path& path) {

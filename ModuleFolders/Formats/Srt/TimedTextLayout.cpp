@@ -147,55 +147,113 @@ void LayoutRecorder::finish() {
 
 namespace {
 
-std::string rebuild(const CacheFile& file, const TimedTextStyle& style, bool source_text,
-                    const AfterItem& after_item) {
+void rebuild(const CacheFile& file, const TimedTextStyle& style, bool source_text,
+             const AfterItem& after_item, ChunkedOutput& output) {
     const auto items = file.items();
     const std::string line_ending = file.line_ending();
-    std::string out;
-    // About the output's size: one allocation instead of a dozen doublings.
-    out.reserve(items.size() * (after_item ? 192 : 96));
+    std::string& out = output.text();
     bool first = true;
     for (const auto& item : items) {
-        if (!item->append_extra_text(out, LAYOUT)) {
-            style.layout(out, *item, line_ending, first);
-        }
-        first = false;
-        item->visit_texts([&](const CacheItem::Texts& texts) {
-            const std::string_view text = source_text ? texts.source : texts.final_text;
-            // An untranslated text goes back exactly as the source held it.
-            if (text != texts.source || !item->append_extra_text(out, RAW_TEXT)) {
-                style.text(out, text, line_ending);
+        {
+            // One lock for all of the item's fields: the look-ups below only re-enter it.
+            const auto lock = item->atomic_scope();
+            if (!item->append_extra_text(out, LAYOUT)) {
+                style.layout(out, *item, line_ending, first);
             }
-        });
-        if (after_item) {
-            after_item(out, *item, line_ending);
+            first = false;
+            item->visit_texts([&](const CacheItem::Texts& texts) {
+                const std::string_view text = source_text ? texts.source : texts.final_text;
+                // An untranslated text goes back exactly as the source held it.
+                if (text != texts.source || !item->append_extra_text(out, RAW_TEXT)) {
+                    style.text(out, text, line_ending);
+                }
+                if (after_item) {
+                    after_item(out, *item, texts, line_ending);
+                }
+            });
         }
+        output.checkpoint();
     }
     out += text_of(file.get_extra(LAYOUT_TAIL));
-    return out;
+}
+
+// The whole text at once, in a buffer of about the output's size: one allocation instead of
+// a dozen doublings.
+std::string rebuilt_whole(const CacheFile& file, const TimedTextStyle& style, bool source_text,
+                          const AfterItem& after_item) {
+    ChunkedOutput out;
+    out.text().reserve(file.item_count() * (after_item ? 192 : 96));
+    rebuild(file, style, source_text, after_item, out);
+    return std::move(out.text());
 }
 
 } // namespace
 
+void rebuild_timed_text(const CacheFile& file, const TimedTextStyle& style, ChunkedOutput& out) {
+    rebuild(file, style, false, {}, out);
+}
+
 std::string rebuild_timed_text(const CacheFile& file, const TimedTextStyle& style) {
-    return rebuild(file, style, false, {});
+    return rebuilt_whole(file, style, false, {});
+}
+
+void rebuild_with_source_text(const CacheFile& file, const TimedTextStyle& style,
+                              const AfterItem& after_item, ChunkedOutput& out) {
+    rebuild(file, style, true, after_item, out);
 }
 
 std::string rebuild_with_source_text(const CacheFile& file, const TimedTextStyle& style,
                                      const AfterItem& after_item) {
-    return rebuild(file, style, true, after_item);
+    return rebuilt_whole(file, style, true, after_item);
 }
 
+namespace {
+
+// Whether a byte is printable ASCII, which is never white space; other bytes may be, or may
+// start a Unicode space, and are left to trim().
+bool is_printable_ascii(char byte) {
+    return byte > 0x20 && byte < 0x7F;
+}
+
+// The line without white space at either end; most lines have none, which two bytes show.
+std::string_view trimmed_line(std::string_view line) {
+    if (!line.empty() && is_printable_ascii(line.front()) && is_printable_ascii(line.back())) {
+        return line;
+    }
+    return trim(line);
+}
+
+} // namespace
+
 void append_non_empty_lines(std::string& out, std::string_view text, std::string_view separator) {
+    if (text.empty()) {
+        return;
+    }
     bool first = true;
-    for (SourceLineReader lines(text); !lines.at_end(); lines.advance()) {
-        if (const auto trimmed = trim(lines.current().text); !trimmed.empty()) {
+    const auto append = [&](std::string_view line) {
+        if (const auto trimmed = trimmed_line(line); !trimmed.empty()) {
             if (!first) {
                 out += separator;
             }
             out += trimmed;
             first = false;
         }
+    };
+    // Texts with LF line breaks only, nearly all of them, are cut at each LF directly; the
+    // line reader, which also knows CR, costs more than the copying for short texts.
+    if (std::memchr(text.data(), '\r', text.size()) == nullptr) {
+        for (std::size_t start = 0; start < text.size();) {
+            const auto* lf = static_cast<const char*>(
+                std::memchr(text.data() + start, '\n', text.size() - start));
+            const std::size_t end =
+                lf != nullptr ? static_cast<std::size_t>(lf - text.data()) : text.size();
+            append(text.substr(start, end - start));
+            start = end + 1;
+        }
+        return;
+    }
+    for (SourceLineReader lines(text); !lines.at_end(); lines.advance()) {
+        append(lines.current().text);
     }
 }
 

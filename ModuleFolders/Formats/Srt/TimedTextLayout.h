@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ModuleFolders/Cache/CacheFile.h"
+#include "ModuleFolders/Cache/ChunkedOutput.h"
 #include "ModuleFolders/FileReader/BaseSourceReader.h"
 
 #include <filesystem>
@@ -108,14 +109,17 @@ struct TimedTextStyle {
 };
 
 // Something a writer adds after each item's text (a second line with the translation, for a
-// bilingual copy).
-using AfterItem =
-    std::function<void(std::string& out, const CacheItem& item, std::string_view line_ending)>;
+// bilingual copy); it is given the item's texts, read under the item's lock.
+using AfterItem = std::function<void(std::string& out, const CacheItem& item,
+                                     const CacheItem::Texts& texts, std::string_view line_ending)>;
 
 // The file rebuilt with each item's final text: identical to the source when nothing is
-// translated.
+// translated. Appended to `out` with a checkpoint after each item.
+void rebuild_timed_text(const CacheFile& file, const TimedTextStyle& style, ChunkedOutput& out);
 std::string rebuild_timed_text(const CacheFile& file, const TimedTextStyle& style);
 // The file rebuilt with each item's source text, each followed by `after_item`.
+void rebuild_with_source_text(const CacheFile& file, const TimedTextStyle& style,
+                              const AfterItem& after_item, ChunkedOutput& out);
 std::string rebuild_with_source_text(const CacheFile& file, const TimedTextStyle& style,
                                      const AfterItem& after_item);
 
