@@ -153,11 +153,13 @@ std::string AssReader::field_of(std::string_view item_text) {
 void AssReader::append_field(std::string& out, std::string_view item_text) {
     // A translation's own line breaks, whatever their form (LF, CR LF or CR), are hard breaks
     // of the line.
-    for (SourceLineReader lines(item_text); !lines.at_end(); lines.advance()) {
-        out += lines.current().text;
-        if (!lines.current().ending.empty()) {
+    while (!item_text.empty()) {
+        const FirstLine line = first_line_of(item_text);
+        out += line.text;
+        if (!line.ending.empty()) {
             out += "\\N";
         }
+        item_text.remove_prefix(line.size());
     }
 }
 

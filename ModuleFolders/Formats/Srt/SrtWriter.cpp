@@ -46,16 +46,19 @@ std::string SrtWriter::bilingual_text(const CacheFile& file) {
 
 void SrtWriter::bilingual_text(const CacheFile& file, ChunkedOutput& output) {
     const std::string line_ending = file.line_ending();
+    const std::string empty_line = line_ending + line_ending;
     std::string& out = output.text();
-    std::string time; // of the item at hand, which both of its cues carry
+    // The lines between the number and the text of the item at hand (its time line), which
+    // both of its cues carry.
+    std::string time_line;
     int counter = 0;
     const auto add_block = [&](std::string_view text) {
         if (counter > 0) {
-            out.append(line_ending).append(line_ending);
+            out += empty_line;
         }
         char number[16];
         const auto end = std::to_chars(number, number + sizeof number, ++counter).ptr;
-        out.append(number, end).append(line_ending).append(time).append(line_ending);
+        out.append(number, end).append(time_line);
         append_non_empty_lines(out, text, line_ending);
     };
     for (const auto& item : file.items()) {
@@ -63,9 +66,10 @@ void SrtWriter::bilingual_text(const CacheFile& file, ChunkedOutput& output) {
             if (is_blank(texts.source) || is_blank(texts.final_text)) {
                 return;
             }
-            time.clear();
+            time_line = line_ending;
             // The item's lock is held: the look-up only re-enters it.
-            item->append_extra_text(time, "subtitle_time");
+            item->append_extra_text(time_line, "subtitle_time");
+            time_line += line_ending;
             add_block(texts.source);
             if (!is_blank(texts.translated)) {
                 add_block(texts.final_text);

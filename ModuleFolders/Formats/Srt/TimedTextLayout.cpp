@@ -46,23 +46,28 @@ SourceLineReader::SourceLineReader(std::string_view text) : text_(text) {
     }
 }
 
+FirstLine first_line_of(std::string_view text) {
+    if (text.empty()) {
+        return {};
+    }
+    // Two scans with memchr, which looks at many bytes at once: find_first_of would look up
+    // each character in the set of two. A line ends at its first CR or LF.
+    const auto* lf = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
+    const std::size_t before_lf =
+        lf != nullptr ? static_cast<std::size_t>(lf - text.data()) : text.size();
+    const auto* cr = static_cast<const char*>(std::memchr(text.data(), '\r', before_lf));
+    const std::size_t end = cr != nullptr ? static_cast<std::size_t>(cr - text.data()) : before_lf;
+    const std::size_t break_length =
+        end == text.size() ? 0 : (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    return {text.substr(0, end), text.substr(end, break_length)};
+}
+
 std::optional<SourceLine> SourceLineReader::line_at(std::size_t offset, std::size_t number) const {
     if (offset >= text_.size()) {
         return std::nullopt;
     }
-    // Two scans with memchr, which looks at many bytes at once: find_first_of would look up
-    // each character in the set of two. A line ends at its first CR or LF.
-    const std::string_view rest = text_.substr(offset);
-    const auto* lf = static_cast<const char*>(std::memchr(rest.data(), '\n', rest.size()));
-    const std::size_t before_lf =
-        lf != nullptr ? static_cast<std::size_t>(lf - rest.data()) : rest.size();
-    const auto* cr = static_cast<const char*>(std::memchr(rest.data(), '\r', before_lf));
-    const std::size_t end =
-        offset + (cr != nullptr ? static_cast<std::size_t>(cr - rest.data()) : before_lf);
-    const std::size_t break_length =
-        end == text_.size() ? 0 : (text_.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    return SourceLine{text_.substr(offset, end - offset), text_.substr(end, break_length), number,
-                      offset};
+    const FirstLine line = first_line_of(text_.substr(offset));
+    return SourceLine{line.text, line.ending, number, offset};
 }
 
 void SourceLineReader::advance() {
@@ -226,34 +231,17 @@ std::string_view trimmed_line(std::string_view line) {
 } // namespace
 
 void append_non_empty_lines(std::string& out, std::string_view text, std::string_view separator) {
-    if (text.empty()) {
-        return;
-    }
     bool first = true;
-    const auto append = [&](std::string_view line) {
-        if (const auto trimmed = trimmed_line(line); !trimmed.empty()) {
+    while (!text.empty()) {
+        const FirstLine line = first_line_of(text);
+        if (const auto trimmed = trimmed_line(line.text); !trimmed.empty()) {
             if (!first) {
                 out += separator;
             }
             out += trimmed;
             first = false;
         }
-    };
-    // Texts with LF line breaks only, nearly all of them, are cut at each LF directly; the
-    // line reader, which also knows CR, costs more than the copying for short texts.
-    if (std::memchr(text.data(), '\r', text.size()) == nullptr) {
-        for (std::size_t start = 0; start < text.size();) {
-            const auto* lf = static_cast<const char*>(
-                std::memchr(text.data() + start, '\n', text.size() - start));
-            const std::size_t end =
-                lf != nullptr ? static_cast<std::size_t>(lf - text.data()) : text.size();
-            append(text.substr(start, end - start));
-            start = end + 1;
-        }
-        return;
-    }
-    for (SourceLineReader lines(text); !lines.at_end(); lines.advance()) {
-        append(lines.current().text);
+        text.remove_prefix(line.size());
     }
 }
 

@@ -29,6 +29,16 @@ struct SourceLine {
     std::size_t end() const { return offset + text.size(); }
 };
 
+// A text's first line and the line break after it ("\r\n", "\n", "\r", or empty when the
+// text has none): how SourceLineReader splits lines, for callers that only go forward.
+struct FirstLine {
+    std::string_view text;
+    std::string_view ending;
+    // The length of the line with its line break, to remove it from the front of the text.
+    std::size_t size() const { return text.size() + ending.size(); }
+};
+FirstLine first_line_of(std::string_view text);
+
 // Goes through the lines of a text, split at LF, CR LF and CR (a final line break starts no
 // empty line), with one line of look-ahead; no list of all lines is built, so a large file
 // costs no more than its text and its items.
