@@ -72,7 +72,8 @@ def main():
               f"bilingual/compose {ours['items'] / ours['bilingual_ms'] / python_compose_rate:.1f}; "
               f"building the translated text/compose alone "
               f"{python_compose_only_ms / ours['translated_text_ms']:.1f} "
-              f"(our writes are flushed to disk before the rename, Python's are not)")
+              f"(our writes go to a temporary file renamed over the old one, Python's overwrite it; "
+              f"neither flushes its output to disk)")
 
 
 if __name__ == "__main__":
