@@ -57,18 +57,28 @@ std::pair<char32_t, std::size_t> decode_at(std::string_view text, std::size_t at
     return {c, step.length};
 }
 
-} // namespace
+// Whether a byte can start the UTF-8 form of a white space character outside ASCII (U+0085
+// and U+00A0 start with C2, U+1680 with E1, U+2000 to U+205F with E2, U+3000 with E3): any
+// other character, CJK ones included, is judged by its first byte without decoding it.
+bool may_start_wide_space(unsigned char byte) {
+    return byte == 0xC2 || (byte >= 0xE1 && byte <= 0xE3);
+}
 
-std::string_view trim(std::string_view text) {
+// The length of the white space at the start of the text.
+std::size_t leading_space_length(std::string_view text) {
     // ASCII bytes, most of any text, are judged without decoding.
     std::size_t begin = 0;
     while (begin < text.size()) {
-        if (const auto byte = static_cast<unsigned char>(text[begin]); byte < 0x80) {
+        const auto byte = static_cast<unsigned char>(text[begin]);
+        if (byte < 0x80) {
             if (!is_unicode_space(byte)) {
                 break;
             }
             ++begin;
             continue;
+        }
+        if (!may_start_wide_space(byte)) {
+            break;
         }
         const auto [c, length] = decode_at(text, begin);
         if (!is_unicode_space(c)) {
@@ -76,6 +86,13 @@ std::string_view trim(std::string_view text) {
         }
         begin += length;
     }
+    return begin;
+}
+
+} // namespace
+
+std::string_view trim(std::string_view text) {
+    const std::size_t begin = leading_space_length(text);
     // Backwards: the last character that is not a space ends the text; a space is found by
     // stepping back to the lead byte of each character.
     std::size_t end = text.size();
@@ -91,6 +108,9 @@ std::string_view trim(std::string_view text) {
         while (lead > begin && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80 &&
                end - lead < 4) {
             --lead;
+        }
+        if (!may_start_wide_space(static_cast<unsigned char>(text[lead]))) {
+            break;
         }
         const auto [c, length] = decode_at(text, lead);
         if (lead + length != end || !is_unicode_space(c)) {
@@ -115,7 +135,8 @@ std::string without_spaces(std::string_view text) {
 }
 
 bool is_blank(std::string_view text) {
-    return trim(text).empty();
+    // Only the front needs looking at: a text is blank when its white space runs to the end.
+    return leading_space_length(text) == text.size();
 }
 
 } // namespace lirane

@@ -126,8 +126,9 @@ FileBytes read_file_bytes(const std::filesystem::path& path) {
 // flush only waits for the tail instead of the whole file.
 constexpr off_t WRITEBACK_STEP = 4 << 20;
 
-AtomicFileWriter::AtomicFileWriter(std::filesystem::path path, std::filesystem::perms permissions)
-    : path_(std::move(path)) {
+AtomicFileWriter::AtomicFileWriter(std::filesystem::path path, std::filesystem::perms permissions,
+                                   Durability durability)
+    : path_(std::move(path)), durability_(durability) {
     remove_orphaned_temporaries(path_);
     // A name can only be taken by a leftover of an earlier process with the same id.
     for (int attempt = 0; fd_ < 0 && attempt < 100; ++attempt) {
@@ -157,7 +158,8 @@ void AtomicFileWriter::write(std::string_view content) {
     write_all(fd_, content, temporary_);
     written_ += static_cast<off_t>(content.size());
 #ifdef __linux__
-    if (written_ - writeback_started_ >= WRITEBACK_STEP) {
+    if (durability_ == Durability::SURVIVES_POWER_LOSS &&
+        written_ - writeback_started_ >= WRITEBACK_STEP) {
         // Only a hint: a failure here shows up at the flush in commit().
         ::sync_file_range(fd_, writeback_started_, written_ - writeback_started_,
                           SYNC_FILE_RANGE_WRITE);
@@ -171,7 +173,8 @@ void AtomicFileWriter::commit() {
         throw std::logic_error("second commit of " + path_.string());
     }
     const int fd = std::exchange(fd_, -1);
-    if (::fsync(fd) != 0) {
+    const bool flush = durability_ == Durability::SURVIVES_POWER_LOSS;
+    if (flush && ::fsync(fd) != 0) {
         const int error = errno;
         ::close(fd);
         ::unlink(temporary_.c_str());
@@ -187,6 +190,9 @@ void AtomicFileWriter::commit() {
         ::unlink(temporary_.c_str());
         fail("replace", path_, error);
     }
+    if (!flush) {
+        return;
+    }
     // Make the rename itself durable.
     const auto folder = path_.has_parent_path() ? path_.parent_path() : std::filesystem::path(".");
     if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
@@ -196,8 +202,8 @@ void AtomicFileWriter::commit() {
 }
 
 void write_file_atomically(const std::filesystem::path& path, std::string_view content,
-                           std::filesystem::perms permissions) {
-    AtomicFileWriter writer(path, permissions);
+                           std::filesystem::perms permissions, Durability durability) {
+    AtomicFileWriter writer(path, permissions, durability);
     writer.write(content);
     writer.commit();
 }

@@ -56,7 +56,8 @@ def main():
         extra = ours["peak_resident"] - ours["resident_at_start"]
         print(f"{name}: {ours['items']} items, {mib:.2f} MiB; read {ours['read_ms']:.1f} ms, "
               f"write translated {ours['translated_ms']:.1f} ms (of which building the text "
-              f"{ours['translated_text_ms']:.1f} ms), bilingual {ours['bilingual_ms']:.1f} ms")
+              f"{ours['translated_text_ms']:.1f} ms), bilingual {ours['bilingual_ms']:.1f} ms (of which "
+              f"building the text {ours['bilingual_text_ms']:.1f} ms)")
         print(f"  memory of one read and write: peak resident {ours['peak_resident'] / 2**20:.1f} MiB "
               f"({ours['peak_resident'] / ours['file_bytes']:.2f}x the file), "
               f"{extra / 2**20:.1f} MiB above the start ({extra / ours['file_bytes']:.2f}x); "
@@ -71,7 +72,8 @@ def main():
               f"bilingual/compose {ours['items'] / ours['bilingual_ms'] / python_compose_rate:.1f}; "
               f"building the translated text/compose alone "
               f"{python_compose_only_ms / ours['translated_text_ms']:.1f} "
-              f"(our writes are flushed to disk before the rename, Python's are not)")
+              f"(our writes go to a temporary file renamed over the old one, Python's overwrite it; "
+              f"neither flushes its output to disk)")
 
 
 if __name__ == "__main__":

@@ -102,6 +102,7 @@ int measure(const std::filesystem::path& file) {
     double translated_ms = 1e12;
     double bilingual_ms = 1e12;
     double build_ms = 1e12;
+    double bilingual_build_ms = 1e12;
     std::size_t peak_of_one_pass = 0;
     std::size_t heap_of_items = 0;
     std::size_t items = 0;
@@ -120,6 +121,9 @@ int measure(const std::filesystem::path& file) {
         Writer::translated_text(*cache_file);
         build_ms = std::min(build_ms, milliseconds_since(start));
         start = Clock::now();
+        Writer::bilingual_text(*cache_file);
+        bilingual_build_ms = std::min(bilingual_build_ms, milliseconds_since(start));
+        start = Clock::now();
         writer.write_translated_file(translated, *cache_file, file);
         translated_ms = std::min(translated_ms, milliseconds_since(start));
         start = Clock::now();
@@ -132,11 +136,12 @@ int measure(const std::filesystem::path& file) {
     }
     std::printf("{\"items\": %zu, \"file_bytes\": %ju, \"read_ms\": %.2f, \"translated_ms\": "
                 "%.2f, \"bilingual_ms\": %.2f, \"translated_text_ms\": %.2f, "
+                "\"bilingual_text_ms\": %.2f, "
                 "\"resident_at_start\": %zu, "
                 "\"peak_resident\": %zu, \"heap_of_items\": %zu, \"item_object_bytes\": %zu}\n",
                 items, static_cast<std::uintmax_t>(std::filesystem::file_size(file)), read_ms,
-                translated_ms, bilingual_ms, build_ms, resident_at_start, peak_of_one_pass,
-                heap_of_items, sizeof(CacheItem));
+                translated_ms, bilingual_ms, build_ms, bilingual_build_ms, resident_at_start,
+                peak_of_one_pass, heap_of_items, sizeof(CacheItem));
     return 0;
 }
 

@@ -17,6 +17,8 @@ TEST(StringUtil, TrimRemovesUnicodeWhiteSpaceAtBothEndsOnly) {
         {"separators Python strips", "\x1c\x1dx\x1e\x1f", "x"},
         {"inner spaces kept", "a\u3000b", "a\u3000b"},
         {"content ending in a multi-byte letter", "  日本語", "日本語"},
+        {"content led by the ideographic space's first byte", "\u3000「今日」。\u3000",
+         "「今日」。"},
         {"a stray byte is content, not a space", "\xa0x\xa0", "\xa0x\xa0"},
         {"a cut-short sequence at the end is content", "x\xe3\x80", "x\xe3\x80"},
         {"zero-width space is no white space", "\u200bx", "\u200bx"},

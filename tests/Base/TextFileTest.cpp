@@ -20,22 +20,26 @@ std::vector<std::string> names_in(const std::filesystem::path& folder) {
 } // namespace
 
 TEST(AtomicFileWriter, PiecesReplaceTheFileOnlyAtCommit) {
-    test::TempDir dir;
-    const auto target = dir / "data.json";
-    write_file_atomically(target, "old");
-    {
-        AtomicFileWriter writer(target);
-        writer.write("new ");
-        writer.write(std::string(5 << 20, 'x')); // past the point where writing back starts
-        EXPECT_EQ(read_text_file(target), "old") << "the target is untouched until the commit";
-        EXPECT_EQ(names_in(dir.path()).size(), 2u) << "the pieces go to a temporary file";
-        writer.commit();
-        EXPECT_THROW(writer.write("more"), std::logic_error);
+    // Flushed to disk or not, the target changes only at the commit.
+    for (const auto durability :
+         {Durability::SURVIVES_POWER_LOSS, Durability::SURVIVES_PROGRAM_CRASH}) {
+        test::TempDir dir;
+        const auto target = dir / "data.json";
+        write_file_atomically(target, "old");
+        {
+            AtomicFileWriter writer(target, DEFAULT_FILE_PERMISSIONS, durability);
+            writer.write("new ");
+            writer.write(std::string(5 << 20, 'x')); // past the point where writing back starts
+            EXPECT_EQ(read_text_file(target), "old") << "the target is untouched until the commit";
+            EXPECT_EQ(names_in(dir.path()).size(), 2u) << "the pieces go to a temporary file";
+            writer.commit();
+            EXPECT_THROW(writer.write("more"), std::logic_error);
+        }
+        const auto text = read_text_file(target);
+        EXPECT_EQ(text.size(), 4 + (5u << 20));
+        EXPECT_TRUE(text.starts_with("new xxx"));
+        EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"data.json"});
     }
-    const auto text = read_text_file(target);
-    EXPECT_EQ(text.size(), 4 + (5u << 20));
-    EXPECT_TRUE(text.starts_with("new xxx"));
-    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"data.json"});
 }
 
 TEST(AtomicFileWriter, AbandonedWriteKeepsTheOldFileAndLeavesNothingBehind) {

@@ -144,8 +144,23 @@ std::string AssReader::item_text_of(std::string_view field) {
 }
 
 std::string AssReader::field_of(std::string_view item_text) {
-    // A translation's own line breaks, whatever their form, are hard breaks of the line.
-    return replaced(replaced(replaced(item_text, "\r\n", "\n"), "\r", "\n"), "\n", "\\N");
+    std::string field;
+    field.reserve(item_text.size());
+    append_field(field, item_text);
+    return field;
+}
+
+void AssReader::append_field(std::string& out, std::string_view item_text) {
+    // A translation's own line breaks, whatever their form (LF, CR LF or CR), are hard breaks
+    // of the line.
+    while (!item_text.empty()) {
+        const FirstLine line = first_line_of(item_text);
+        out += line.text;
+        if (!line.ending.empty()) {
+            out += "\\N";
+        }
+        item_text.remove_prefix(line.size());
+    }
 }
 
 CacheFilePtr AssReader::items_of(std::string_view text, const std::filesystem::path& path) {

@@ -32,6 +32,8 @@ public:
     // and back.
     static std::string item_text_of(std::string_view field);
     static std::string field_of(std::string_view item_text);
+    // Appends field_of(item_text) without building it apart first.
+    static void append_field(std::string& out, std::string_view item_text);
 };
 
 } // namespace lirane

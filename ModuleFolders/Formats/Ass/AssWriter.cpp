@@ -9,23 +9,50 @@ namespace lirane {
 
 namespace {
 
-// A Dialogue line's text up to the translated text: its fields and leading blocks.
-void append_dialogue_start(std::string& out, const CacheItem& item) {
-    item.append_extra_text(out, "dialogue_prefix");
-    out += ',';
-    item.append_extra_text(out, "leading_tags");
+// The start of an item's Dialogue lines, up to the text: its fields and leading blocks. The
+// bilingual copy writes it twice per item, so it is looked up once and kept for the next call.
+class DialogueStart {
+public:
+    std::string_view of(const CacheItem& item) {
+        if (&item != item_) {
+            text_.clear();
+            item.append_extra_text(text_, "dialogue_prefix");
+            text_ += ',';
+            item.append_extra_text(text_, "leading_tags");
+            item_ = &item;
+        }
+        return text_;
+    }
+
+private:
+    const CacheItem* item_ = nullptr;
+    std::string text_;
+};
+
+TimedTextStyle ass_style(DialogueStart& start) {
+    return {[&start](std::string& out, const CacheItem& item, std::string_view line_ending,
+                     bool first) {
+                if (!first) {
+                    out += line_ending;
+                }
+                out += start.of(item);
+            },
+            [](std::string& out, std::string_view text, std::string_view /*line_ending*/) {
+                AssReader::append_field(out, text);
+            }};
 }
 
-const TimedTextStyle ASS_STYLE{
-    [](std::string& out, const CacheItem& item, std::string_view line_ending, bool first) {
-        if (!first) {
+// The bilingual copy's second Dialogue line of an item: the same start, the final text.
+AfterItem translation_line(DialogueStart& start) {
+    return [&start](std::string& out, const CacheItem& item, const CacheItem::Texts& texts,
+                    std::string_view line_ending) {
+        if (!is_blank(texts.final_text)) {
             out += line_ending;
+            out += start.of(item);
+            AssReader::append_field(out, texts.final_text);
         }
-        append_dialogue_start(out, item);
-    },
-    [](std::string& out, std::string_view text, std::string_view /*line_ending*/) {
-        out += AssReader::field_of(text);
-    }};
+    };
+}
 
 } // namespace
 
@@ -33,31 +60,37 @@ AssWriter::AssWriter(const WriterInitParams& params)
     : BaseTranslationWriter(params.output_config) {}
 
 std::string AssWriter::translated_text(const CacheFile& file) {
-    return rebuild_timed_text(file, ASS_STYLE);
+    DialogueStart start;
+    return rebuild_timed_text(file, ass_style(start));
+}
+
+void AssWriter::translated_text(const CacheFile& file, ChunkedOutput& out) {
+    DialogueStart start;
+    rebuild_timed_text(file, ass_style(start), out);
 }
 
 std::string AssWriter::bilingual_text(const CacheFile& file) {
-    return rebuild_with_source_text(
-        file, ASS_STYLE, [](std::string& out, const CacheItem& item, std::string_view line_ending) {
-            const std::string final_text = item.final_text();
-            if (!is_blank(final_text)) {
-                out += line_ending;
-                append_dialogue_start(out, item);
-                out += AssReader::field_of(final_text);
-            }
-        });
+    DialogueStart start;
+    return rebuild_with_source_text(file, ass_style(start), translation_line(start));
+}
+
+void AssWriter::bilingual_text(const CacheFile& file, ChunkedOutput& out) {
+    DialogueStart start;
+    rebuild_with_source_text(file, ass_style(start), translation_line(start), out);
 }
 
 void AssWriter::on_write_translated(const std::filesystem::path& output_path, const CacheFile& file,
                                     const PreWriteMetadata& metadata,
                                     const std::filesystem::path& /*source_path*/) {
-    write_text_output_verbatim(output_path, translated_text(file), metadata.encoding);
+    write_text_output_verbatim(output_path, metadata.encoding,
+                               [&](ChunkedOutput& out) { translated_text(file, out); });
 }
 
 void AssWriter::on_write_bilingual(const std::filesystem::path& output_path, const CacheFile& file,
                                    const PreWriteMetadata& metadata,
                                    const std::filesystem::path& /*source_path*/) {
-    write_text_output_verbatim(output_path, bilingual_text(file), metadata.encoding);
+    write_text_output_verbatim(output_path, metadata.encoding,
+                               [&](ChunkedOutput& out) { bilingual_text(file, out); });
 }
 
 } // namespace lirane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ModuleFolders/Cache/CacheTypes.h"
+#include "ModuleFolders/Cache/ChunkedOutput.h"
 #include "ModuleFolders/FileOutputer/BaseBilingualWriter.h"
 #include "ModuleFolders/FileOutputer/BaseTranslatedWriter.h"
 
@@ -24,8 +25,11 @@ public:
                             const PreWriteMetadata& metadata,
                             const std::filesystem::path& source_path) override;
 
+    // The outputs' texts, whole or appended to `out` piece by piece.
     static std::string translated_text(const CacheFile& file);
+    static void translated_text(const CacheFile& file, ChunkedOutput& out);
     static std::string bilingual_text(const CacheFile& file);
+    static void bilingual_text(const CacheFile& file, ChunkedOutput& out);
 };
 
 } // namespace lirane

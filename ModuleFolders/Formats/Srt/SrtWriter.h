@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ModuleFolders/Cache/CacheTypes.h"
+#include "ModuleFolders/Cache/ChunkedOutput.h"
 #include "ModuleFolders/FileOutputer/BaseBilingualWriter.h"
 #include "ModuleFolders/FileOutputer/BaseTranslatedWriter.h"
 
@@ -24,10 +25,12 @@ public:
                             const PreWriteMetadata& metadata,
                             const std::filesystem::path& source_path) override;
 
-    // The translated file's text.
+    // The translated file's text, whole or appended to `out` piece by piece.
     static std::string translated_text(const CacheFile& file);
-    // The bilingual file's text.
+    static void translated_text(const CacheFile& file, ChunkedOutput& out);
+    // The bilingual file's text, whole or appended to `out` piece by piece.
     static std::string bilingual_text(const CacheFile& file);
+    static void bilingual_text(const CacheFile& file, ChunkedOutput& out);
 };
 
 } // namespace lirane

@@ -46,23 +46,28 @@ SourceLineReader::SourceLineReader(std::string_view text) : text_(text) {
     }
 }
 
+FirstLine first_line_of(std::string_view text) {
+    if (text.empty()) {
+        return {};
+    }
+    // Two scans with memchr, which looks at many bytes at once: find_first_of would look up
+    // each character in the set of two. A line ends at its first CR or LF.
+    const auto* lf = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
+    const std::size_t before_lf =
+        lf != nullptr ? static_cast<std::size_t>(lf - text.data()) : text.size();
+    const auto* cr = static_cast<const char*>(std::memchr(text.data(), '\r', before_lf));
+    const std::size_t end = cr != nullptr ? static_cast<std::size_t>(cr - text.data()) : before_lf;
+    const std::size_t break_length =
+        end == text.size() ? 0 : (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    return {text.substr(0, end), text.substr(end, break_length)};
+}
+
 std::optional<SourceLine> SourceLineReader::line_at(std::size_t offset, std::size_t number) const {
     if (offset >= text_.size()) {
         return std::nullopt;
     }
-    // Two scans with memchr, which looks at many bytes at once: find_first_of would look up
-    // each character in the set of two. A line ends at its first CR or LF.
-    const std::string_view rest = text_.substr(offset);
-    const auto* lf = static_cast<const char*>(std::memchr(rest.data(), '\n', rest.size()));
-    const std::size_t before_lf =
-        lf != nullptr ? static_cast<std::size_t>(lf - rest.data()) : rest.size();
-    const auto* cr = static_cast<const char*>(std::memchr(rest.data(), '\r', before_lf));
-    const std::size_t end =
-        offset + (cr != nullptr ? static_cast<std::size_t>(cr - rest.data()) : before_lf);
-    const std::size_t break_length =
-        end == text_.size() ? 0 : (text_.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    return SourceLine{text_.substr(offset, end - offset), text_.substr(end, break_length), number,
-                      offset};
+    const FirstLine line = first_line_of(text_.substr(offset));
+    return SourceLine{line.text, line.ending, number, offset};
 }
 
 void SourceLineReader::advance() {
@@ -147,55 +152,96 @@ void LayoutRecorder::finish() {
 
 namespace {
 
-std::string rebuild(const CacheFile& file, const TimedTextStyle& style, bool source_text,
-                    const AfterItem& after_item) {
+void rebuild(const CacheFile& file, const TimedTextStyle& style, bool source_text,
+             const AfterItem& after_item, ChunkedOutput& output) {
     const auto items = file.items();
     const std::string line_ending = file.line_ending();
-    std::string out;
-    // About the output's size: one allocation instead of a dozen doublings.
-    out.reserve(items.size() * (after_item ? 192 : 96));
+    std::string& out = output.text();
     bool first = true;
     for (const auto& item : items) {
-        if (!item->append_extra_text(out, LAYOUT)) {
-            style.layout(out, *item, line_ending, first);
-        }
-        first = false;
-        item->visit_texts([&](const CacheItem::Texts& texts) {
-            const std::string_view text = source_text ? texts.source : texts.final_text;
-            // An untranslated text goes back exactly as the source held it.
-            if (text != texts.source || !item->append_extra_text(out, RAW_TEXT)) {
-                style.text(out, text, line_ending);
+        {
+            // One lock for all of the item's fields: the look-ups below only re-enter it.
+            const auto lock = item->atomic_scope();
+            if (!item->append_extra_text(out, LAYOUT)) {
+                style.layout(out, *item, line_ending, first);
             }
-        });
-        if (after_item) {
-            after_item(out, *item, line_ending);
+            first = false;
+            item->visit_texts([&](const CacheItem::Texts& texts) {
+                const std::string_view text = source_text ? texts.source : texts.final_text;
+                // An untranslated text goes back exactly as the source held it.
+                if (text != texts.source || !item->append_extra_text(out, RAW_TEXT)) {
+                    style.text(out, text, line_ending);
+                }
+                if (after_item) {
+                    after_item(out, *item, texts, line_ending);
+                }
+            });
         }
+        output.checkpoint();
     }
     out += text_of(file.get_extra(LAYOUT_TAIL));
-    return out;
+}
+
+// The whole text at once, in a buffer of about the output's size: one allocation instead of
+// a dozen doublings.
+std::string rebuilt_whole(const CacheFile& file, const TimedTextStyle& style, bool source_text,
+                          const AfterItem& after_item) {
+    ChunkedOutput out;
+    out.text().reserve(file.item_count() * (after_item ? 192 : 96));
+    rebuild(file, style, source_text, after_item, out);
+    return std::move(out.text());
 }
 
 } // namespace
 
+void rebuild_timed_text(const CacheFile& file, const TimedTextStyle& style, ChunkedOutput& out) {
+    rebuild(file, style, false, {}, out);
+}
+
 std::string rebuild_timed_text(const CacheFile& file, const TimedTextStyle& style) {
-    return rebuild(file, style, false, {});
+    return rebuilt_whole(file, style, false, {});
+}
+
+void rebuild_with_source_text(const CacheFile& file, const TimedTextStyle& style,
+                              const AfterItem& after_item, ChunkedOutput& out) {
+    rebuild(file, style, true, after_item, out);
 }
 
 std::string rebuild_with_source_text(const CacheFile& file, const TimedTextStyle& style,
                                      const AfterItem& after_item) {
-    return rebuild(file, style, true, after_item);
+    return rebuilt_whole(file, style, true, after_item);
 }
+
+namespace {
+
+// Whether a byte is printable ASCII, which is never white space; other bytes may be, or may
+// start a Unicode space, and are left to trim().
+bool is_printable_ascii(char byte) {
+    return byte > 0x20 && byte < 0x7F;
+}
+
+// The line without white space at either end; most lines have none, which two bytes show.
+std::string_view trimmed_line(std::string_view line) {
+    if (!line.empty() && is_printable_ascii(line.front()) && is_printable_ascii(line.back())) {
+        return line;
+    }
+    return trim(line);
+}
+
+} // namespace
 
 void append_non_empty_lines(std::string& out, std::string_view text, std::string_view separator) {
     bool first = true;
-    for (SourceLineReader lines(text); !lines.at_end(); lines.advance()) {
-        if (const auto trimmed = trim(lines.current().text); !trimmed.empty()) {
+    while (!text.empty()) {
+        const FirstLine line = first_line_of(text);
+        if (const auto trimmed = trimmed_line(line.text); !trimmed.empty()) {
             if (!first) {
                 out += separator;
             }
             out += trimmed;
             first = false;
         }
+        text.remove_prefix(line.size());
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ModuleFolders/Cache/CacheFile.h"
+#include "ModuleFolders/Cache/ChunkedOutput.h"
 #include "ModuleFolders/FileReader/BaseSourceReader.h"
 
 #include <filesystem>
@@ -27,6 +28,16 @@ struct SourceLine {
     std::size_t offset = 0;  // of `text` in the whole text
     std::size_t end() const { return offset + text.size(); }
 };
+
+// A text's first line and the line break after it ("\r\n", "\n", "\r", or empty when the
+// text has none): how SourceLineReader splits lines, for callers that only go forward.
+struct FirstLine {
+    std::string_view text;
+    std::string_view ending;
+    // The length of the line with its line break, to remove it from the front of the text.
+    std::size_t size() const { return text.size() + ending.size(); }
+};
+FirstLine first_line_of(std::string_view text);
 
 // Goes through the lines of a text, split at LF, CR LF and CR (a final line break starts no
 // empty line), with one line of look-ahead; no list of all lines is built, so a large file
@@ -108,14 +119,17 @@ struct TimedTextStyle {
 };
 
 // Something a writer adds after each item's text (a second line with the translation, for a
-// bilingual copy).
-using AfterItem =
-    std::function<void(std::string& out, const CacheItem& item, std::string_view line_ending)>;
+// bilingual copy); it is given the item's texts, read under the item's lock.
+using AfterItem = std::function<void(std::string& out, const CacheItem& item,
+                                     const CacheItem::Texts& texts, std::string_view line_ending)>;
 
 // The file rebuilt with each item's final text: identical to the source when nothing is
-// translated.
+// translated. Appended to `out` with a checkpoint after each item.
+void rebuild_timed_text(const CacheFile& file, const TimedTextStyle& style, ChunkedOutput& out);
 std::string rebuild_timed_text(const CacheFile& file, const TimedTextStyle& style);
 // The file rebuilt with each item's source text, each followed by `after_item`.
+void rebuild_with_source_text(const CacheFile& file, const TimedTextStyle& style,
+                              const AfterItem& after_item, ChunkedOutput& out);
 std::string rebuild_with_source_text(const CacheFile& file, const TimedTextStyle& style,
                                      const AfterItem& after_item);
 

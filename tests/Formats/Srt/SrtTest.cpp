@@ -1,5 +1,6 @@
 #include "ModuleFolders/Formats/Srt/SrtReader.h"
 #include "ModuleFolders/Formats/Srt/SrtWriter.h"
+#include "ModuleFolders/Formats/Srt/TimedTextLayout.h"
 
 #include "Base/TextCodec.h"
 #include "Base/TextFile.h"
@@ -111,6 +112,52 @@ TEST(SrtFormat, TheBilingualCopyGivesEachTranslatedCueTwiceRenumbered) {
                                                 "3\n00:00:03,000 --> 00:00:04,000\nTwo\n\n"
                                                 "4\n00:00:05,000 --> 00:00:06,000\nThree\n\n"
                                                 "5\n00:00:05,000 --> 00:00:06,000\n三");
+}
+
+TEST(SrtFormat, CueTextsAreWrittenAsTheirTrimmedNonEmptyLinesWhateverTheLineBreaks) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string written; // lines joined with "|"
+    };
+    const Case cases[] = {
+        {"plain lines", "One\nTwo", "One|Two"},
+        {"padded lines", " One \n\tTwo\t", "One|Two"},
+        {"CR LF breaks", "One\r\nTwo\r\n", "One|Two"},
+        {"CR breaks", "One\rTwo", "One|Two"},
+        {"empty and blank lines dropped", "\nOne\n\n \n\u3000\nTwo\n", "One|Two"},
+        {"Unicode spaces at the ends", "\u3000全角\u3000\n\u00a0nbsp\u2009", "全角|nbsp"},
+        {"multi-byte content at the ends", "「引用」。\n？", "「引用」。|？"},
+        {"separators Python strips", "One\x1f\n\x1cTwo", "One|Two"},
+        {"DEL is content", "One\x7f", "One\x7f"},
+        {"nothing", "", ""},
+        {"only line breaks", "\n\r\n\r", ""},
+    };
+    for (const auto& c : cases) {
+        std::string out = "<";
+        append_non_empty_lines(out, c.text, "|");
+        EXPECT_EQ(out, "<" + c.written) << c.name;
+    }
+}
+
+TEST(SrtFormat, AWrittenFileHoldsTheWholeTextEvenWhenWrittenInManyPieces) {
+    std::string source;
+    for (int i = 1; i <= 6000; ++i) {
+        source += std::to_string(i) + "\n00:00:01,000 --> 00:00:02,000\nLine " + std::to_string(i) +
+                  "\n第二行\n\n";
+    }
+    const auto file = SrtReader::items_of(source, "a.srt");
+    for (const auto& item : file->items()) {
+        item->set_translated_text("译文 " + item->source_text());
+    }
+    test::TempDir dir;
+    SrtWriter writer({});
+    writer.write_translated_file(dir / "translated.srt", *file, dir / "a.srt");
+    writer.write_bilingual_file(dir / "bilingual.srt", *file, dir / "a.srt");
+    EXPECT_EQ(read_text_file(dir / "translated.srt"), SrtWriter::translated_text(*file));
+    const std::string bilingual = SrtWriter::bilingual_text(*file);
+    EXPECT_GT(bilingual.size(), 512U << 10); // several pieces
+    EXPECT_EQ(read_text_file(dir / "bilingual.srt"), bilingual);
 }
 
 TEST(SrtFormat, AnUndecodableFileIsRefusedNamingTheLine) {
