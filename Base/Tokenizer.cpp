@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -18,6 +19,7 @@
 #include <queue>
 #include <stdexcept>
 #include <thread>
+#include <unordered_map>
 
 namespace lirane {
 
@@ -31,6 +33,24 @@ constexpr std::size_t LONG_PIECE = 128;
 
 // Pieces from this length on have their counts remembered (most shorter ones are one token).
 constexpr std::size_t REMEMBERED_PIECE = 8;
+
+// Token counts of pieces that needed merging, remembered by each thread for one tokenizer at a
+// time: texts repeat their words and phrases, and merging a piece takes many rank lookups. A
+// memo shared by the counting threads cost them more in its locks than it saved; one that
+// fills up is emptied.
+struct ThreadPieceCounts {
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view bytes) const noexcept {
+            return std::hash<std::string_view>{}(bytes);
+        }
+    };
+    std::uint64_t tokenizer = 0;
+    std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> counts;
+};
+constexpr std::size_t PIECES_PER_THREAD = 16384;
+
+std::atomic<std::uint64_t> next_tokenizer_id{1};
 
 [[noreturn]] void fail_to_load(const std::filesystem::path& file, std::string_view reason) {
     throw std::runtime_error(fmt::format("Cannot load the tokenizer ranks from {}: {}. Run "
@@ -227,7 +247,7 @@ Tokenizer::Tokenizer(const std::filesystem::path& ranks_file)
           return file;
       }()) {}
 
-Tokenizer::Tokenizer(RanksFile file) : ranks_(std::move(file.ranks)) {
+Tokenizer::Tokenizer(RanksFile file) : ranks_(std::move(file.ranks)), id_(next_tokenizer_id++) {
     if (file.pattern != Cl100kSplitter::PATTERN) {
         splitter_.emplace(file.pattern);
     }
@@ -389,28 +409,20 @@ std::size_t Tokenizer::count_piece(std::string_view piece) const {
     if (piece.size() < REMEMBERED_PIECE) {
         return encode_piece(piece, nullptr);
     }
-    if (const auto known = piece_counts_.find(piece)) {
-        return *known;
+    thread_local ThreadPieceCounts remembered;
+    if (remembered.tokenizer != id_) {
+        remembered.counts.clear();
+        remembered.tokenizer = id_;
+    }
+    if (const auto known = remembered.counts.find(piece); known != remembered.counts.end()) {
+        return known->second;
     }
     const std::size_t count = encode_piece(piece, nullptr);
-    piece_counts_.remember(piece, count);
-    return count;
-}
-
-std::optional<std::size_t> Tokenizer::PieceCounts::find(std::string_view piece) const {
-    const Shard& shard = shards_[shard_of(piece)];
-    std::lock_guard lock(shard.mutex);
-    const auto found = shard.counts.find(piece);
-    return found == shard.counts.end() ? std::nullopt : std::optional(found->second);
-}
-
-void Tokenizer::PieceCounts::remember(std::string_view piece, std::size_t count) {
-    Shard& shard = shards_[shard_of(piece)];
-    std::lock_guard lock(shard.mutex);
-    if (shard.counts.size() >= PIECES_PER_SHARD) {
-        shard.counts.clear();
+    if (remembered.counts.size() >= PIECES_PER_THREAD) {
+        remembered.counts.clear();
     }
-    shard.counts.emplace(piece, count);
+    remembered.counts.emplace(piece, count);
+    return count;
 }
 
 std::size_t Tokenizer::encode_piece(std::string_view piece, std::vector<int>* out) const {

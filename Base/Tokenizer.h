@@ -2,15 +2,12 @@
 
 #include "Base/Regex.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace lirane {
@@ -24,7 +21,7 @@ namespace lirane {
 // reference gives for that string; it never throws for bad text.
 //
 // Encoding is const and one tokenizer serves every thread. Counting remembers the counts of the
-// pieces it had to merge, under locks of its own.
+// pieces it had to merge, in a memo of each thread's own.
 class Tokenizer {
 public:
     // The tokenizer of Resource/Models/cl100k_base.json under the working directory, loaded on
@@ -43,14 +40,6 @@ public:
     std::size_t count_tokens(std::string_view text) const;
 
 private:
-    // Transparent, so that pieces of the text are looked up as string_views without a copy.
-    struct BytesHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view bytes) const noexcept {
-            return std::hash<std::string_view>{}(bytes);
-        }
-    };
-
     // Token bytes to rank, in one block of bytes indexed by an open-addressing table: built
     // once from 100,000 tokens, where a map of one node per token took most of the load, and
     // looked up for every pair a merge considers.
@@ -87,26 +76,6 @@ private:
         std::uint64_t mask_ = 0;
     };
 
-    // Token counts of pieces that need merging: texts repeat their words and phrases, and
-    // merging a piece takes many rank lookups. Sharded, so that threads counting at the same
-    // time rarely wait for each other; a shard that fills up is emptied.
-    class PieceCounts {
-    public:
-        std::optional<std::size_t> find(std::string_view piece) const;
-        void remember(std::string_view piece, std::size_t count);
-
-    private:
-        static constexpr std::size_t SHARDS = 16;
-        static constexpr std::size_t PIECES_PER_SHARD = 4096;
-        struct Shard {
-            mutable std::mutex mutex;
-            std::unordered_map<std::string, std::size_t, BytesHash, std::equal_to<>> counts;
-        };
-        static std::size_t shard_of(std::string_view piece) { return BytesHash{}(piece) % SHARDS; }
-
-        std::array<Shard, SHARDS> shards_;
-    };
-
     struct RanksFile;
     explicit Tokenizer(RanksFile file);
 
@@ -125,7 +94,8 @@ private:
     // The pattern's own engine, for a ranks file whose pattern is not cl100k_base's; empty when
     // the hand-written splitter for that pattern serves.
     std::optional<Regex> splitter_;
-    mutable PieceCounts piece_counts_;
+    // Tells this tokenizer's remembered piece counts from another's in a thread's memo.
+    std::uint64_t id_;
 };
 
 // Token count of the text under cl100k_base.
