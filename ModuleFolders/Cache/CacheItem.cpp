@@ -117,7 +117,9 @@ std::size_t CacheItem::token_count() const {
     if (const auto known = token_count_.load(std::memory_order_relaxed); known >= 0) {
         return static_cast<std::size_t>(known);
     }
-    const auto count = memoised_token_count(source_text());
+    // Counted from the text in place, under the record's lock, rather than from a copy.
+    const auto count =
+        visit_texts([](const Texts& texts) { return memoised_token_count(texts.source); });
     token_count_.store(static_cast<std::int32_t>(count), std::memory_order_relaxed);
     return count;
 }

@@ -22,41 +22,58 @@ namespace {
 // Below this many items the threads cost more than they save.
 constexpr std::size_t PARALLEL_COUNTING = 4096;
 
-// The first chunking of a project counts the tokens of every item, which is most of its time;
-// each item keeps its count, so the chunking itself then only reads them.
-void count_tokens_on_all_cores(const std::vector<std::vector<CacheItemPtr>>& items_by_file) {
-    std::vector<const CacheItem*> items;
-    for (const auto& file_items : items_by_file) {
-        for (const auto& item : file_items) {
-            items.push_back(item.get());
+// A file's items and, for each, whether a task takes it and its token count.
+struct FileSelection {
+    std::vector<CacheItemPtr> items;
+    std::vector<char> taken;
+    std::vector<std::size_t> tokens;
+};
+
+// Reads every item's status, and counts the tokens of those a task takes, on every core: with
+// a pass over a hundred thousand items scattered in memory, and the first chunking of a
+// project counting every one, this is most of a chunking's time. Items keep their counts, so
+// the next chunking only reads them.
+void select_on_all_cores(std::vector<FileSelection>& files, TranslationStatus wanted,
+                         bool by_tokens) {
+    constexpr std::size_t BATCH = 256;
+    std::vector<std::pair<std::size_t, std::size_t>> batches; // file, first item
+    std::size_t total = 0;
+    for (std::size_t f = 0; f < files.size(); ++f) {
+        auto& file = files[f];
+        file.taken.assign(file.items.size(), 0);
+        file.tokens.assign(file.items.size(), 0);
+        for (std::size_t begin = 0; begin < file.items.size(); begin += BATCH) {
+            batches.emplace_back(f, begin);
         }
-    }
-    const std::size_t threads = std::min<std::size_t>(
-        std::max(1u, std::thread::hardware_concurrency()), items.size() / PARALLEL_COUNTING + 1);
-    if (threads <= 1) {
-        return; // counted as the chunking goes
+        total += file.items.size();
     }
     std::atomic<std::size_t> next{0};
-    const auto count = [&] {
-        constexpr std::size_t BATCH = 256;
-        for (auto begin = next.fetch_add(BATCH); begin < items.size();
-             begin = next.fetch_add(BATCH)) {
-            for (auto i = begin; i < std::min(items.size(), begin + BATCH); ++i) {
-                items[i]->token_count();
+    const auto work = [&] {
+        for (auto b = next.fetch_add(1); b < batches.size(); b = next.fetch_add(1)) {
+            auto& file = files[batches[b].first];
+            const auto end = std::min(file.items.size(), batches[b].second + BATCH);
+            for (auto i = batches[b].second; i < end; ++i) {
+                const auto& item = file.items[i];
+                if (item->translation_status() == wanted) {
+                    file.taken[i] = 1;
+                    file.tokens[i] = by_tokens ? item->token_count() : 1;
+                }
             }
         }
     };
+    const std::size_t threads = std::min<std::size_t>(
+        std::max(1u, std::thread::hardware_concurrency()), total / PARALLEL_COUNTING + 1);
     std::vector<std::jthread> helpers;
     for (std::size_t t = 1; t < threads; ++t) {
         helpers.emplace_back([&] {
             try {
-                count();
+                work();
             } catch (const std::exception&) {
                 // The calling thread meets the same failure and reports it.
             }
         });
     }
-    count();
+    work();
 }
 
 } // namespace
@@ -211,21 +228,21 @@ ItemChunks CacheManager::generate_item_chunks(const std::string& limit_type,
     }
 
     const auto files = current->files();
-    std::vector<std::vector<CacheItemPtr>> selected_by_file;
-    selected_by_file.reserve(files.size());
-    for (const auto& file : files) {
-        auto& selected = selected_by_file.emplace_back();
-        for (const auto& item : file->items()) {
-            if (item->translation_status() == *wanted) {
-                selected.push_back(item);
+    std::vector<FileSelection> selections(files.size());
+    for (std::size_t f = 0; f < files.size(); ++f) {
+        selections[f].items = files[f]->items();
+    }
+    select_on_all_cores(selections, *wanted, by_tokens);
+    for (std::size_t f = 0; f < files.size(); ++f) {
+        auto& selection = selections[f];
+        std::vector<CacheItemPtr> selected;
+        std::vector<std::size_t> lengths;
+        for (std::size_t i = 0; i < selection.items.size(); ++i) {
+            if (selection.taken[i]) {
+                selected.push_back(std::move(selection.items[i]));
+                lengths.push_back(selection.tokens[i]);
             }
         }
-    }
-    if (by_tokens) {
-        count_tokens_on_all_cores(selected_by_file);
-    }
-    for (std::size_t f = 0; f < files.size(); ++f) {
-        const auto& selected = selected_by_file[f];
         const auto storage_path = files[f]->storage_path();
         std::size_t chunk_start = 0, chunk_length = 0;
         auto close_chunk = [&](std::size_t end) {
@@ -238,13 +255,12 @@ ItemChunks CacheManager::generate_item_chunks(const std::string& limit_type,
             result.storage_paths.push_back(storage_path);
         };
         for (std::size_t i = 0; i < selected.size(); ++i) {
-            const std::size_t length = by_tokens ? selected[i]->token_count() : 1;
-            if (i > chunk_start && chunk_length + length > limit_count) {
+            if (i > chunk_start && chunk_length + lengths[i] > limit_count) {
                 close_chunk(i);
                 chunk_start = i;
                 chunk_length = 0;
             }
-            chunk_length += length;
+            chunk_length += lengths[i];
         }
         if (!selected.empty()) {
             close_chunk(selected.size());
