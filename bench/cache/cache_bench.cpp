@@ -112,25 +112,19 @@ int main(int argc, char** argv) {
     const auto cache_file = folder / CacheManager::CACHE_FOLDER / CacheManager::CACHE_FILE;
     const auto file_bytes = std::filesystem::file_size(cache_file);
 
+    // The first load is measured for memory and chunked as a freshly opened project is; two
+    // more loads follow for the best time.
     CacheManager manager;
-    double load_ms = 1e9;
-    std::size_t loaded_bytes = 0, project_bytes = 0;
-    for (int round = 0; round < ROUNDS; ++round) {
-        manager.load_from_project(nullptr);
-        malloc_trim(0);
-        const auto before_load = resident_bytes();
-        const auto start = Clock::now();
-        manager.load_from_file(folder);
-        load_ms = std::min(load_ms, ms_since(start));
-        if (round == 0) {
-            loaded_bytes = resident_bytes() - before_load;
-            // What the project itself holds, once the reader's freed buffers are given back.
-            malloc_trim(0);
-            project_bytes = resident_bytes() - before_load;
-        }
-    }
-
+    const auto before_load = resident_bytes();
     auto start = Clock::now();
+    manager.load_from_file(folder);
+    double load_ms = ms_since(start);
+    const auto loaded_bytes = resident_bytes() - before_load;
+    // What the project itself holds, once the reader's freed buffers are given back.
+    malloc_trim(0);
+    const auto project_bytes = resident_bytes() - before_load;
+
+    start = Clock::now();
     auto chunks = manager.generate_item_chunks("token", 1024, 0, TaskType::TRANSLATION);
     const double first_chunk_ms = ms_since(start);
     double rechunk_ms = 1e9;
@@ -138,6 +132,13 @@ int main(int argc, char** argv) {
         start = Clock::now();
         chunks = manager.generate_item_chunks("token", 1024, 0, TaskType::TRANSLATION);
         rechunk_ms = std::min(rechunk_ms, ms_since(start));
+    }
+
+    for (int round = 1; round < ROUNDS; ++round) {
+        CacheManager again;
+        start = Clock::now();
+        again.load_from_file(folder);
+        load_ms = std::min(load_ms, ms_since(start));
     }
 
     std::printf(
