@@ -118,7 +118,8 @@ int main(int argc, char** argv) {
     const auto before_load = resident_bytes();
     auto start = Clock::now();
     manager.load_from_file(folder);
-    double load_ms = ms_since(start);
+    const double first_load_ms = ms_since(start);
+    double load_ms = first_load_ms;
     const auto loaded_bytes = resident_bytes() - before_load;
     // What the project itself holds, once the reader's freed buffers are given back.
     malloc_trim(0);
@@ -143,9 +144,11 @@ int main(int argc, char** argv) {
 
     std::printf(
         "{\"items\": %d, \"file_bytes\": %zu, \"serialise_ms\": %.2f, \"save_ms\": %.2f, "
-        "\"load_ms\": %.2f, \"first_chunk_ms\": %.2f, \"rechunk_ms\": %.2f, \"chunks\": %zu, "
+        "\"load_ms\": %.2f, \"first_load_ms\": %.2f, \"first_chunk_ms\": %.2f, \"rechunk_ms\": "
+        "%.2f, \"chunks\": %zu, "
         "\"after_load_bytes\": %zu, \"loaded_project_bytes\": %zu, \"peak_resident_bytes\": %zu}\n",
-        items, static_cast<std::size_t>(file_bytes), serialise_ms, save_ms, load_ms, first_chunk_ms,
-        rechunk_ms, chunks.chunks.size(), loaded_bytes, project_bytes, peak_resident_bytes());
+        items, static_cast<std::size_t>(file_bytes), serialise_ms, save_ms, load_ms, first_load_ms,
+        first_chunk_ms, rechunk_ms, chunks.chunks.size(), loaded_bytes, project_bytes,
+        peak_resident_bytes());
     return 0;
 }

@@ -46,7 +46,8 @@ def main():
 
     mib = ours["file_bytes"] / 2**20
     print(f"project: {ours['items']} items, cache file {mib:.1f} MiB, {ours['chunks']} chunks of 1024 tokens")
-    print(f"ours:   save {ours['save_ms']:.1f} ms (serialise {ours['serialise_ms']:.1f} ms), load {ours['load_ms']:.1f} ms, "
+    print(f"ours:   save {ours['save_ms']:.1f} ms (serialise {ours['serialise_ms']:.1f} ms), load {ours['load_ms']:.1f} ms "
+          f"(the first, into a fresh heap, {ours['first_load_ms']:.1f} ms), "
           f"first chunking {ours['first_chunk_ms']:.1f} ms, re-chunking {ours['rechunk_ms']:.2f} ms")
     print(f"python: json.dumps {python_dumps_ms:.1f} ms, json.dumps+write+fsync {python_save_ms:.1f} ms, "
           f"read+json.loads {python_load_ms:.1f} ms")
