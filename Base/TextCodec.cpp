@@ -1,5 +1,7 @@
 #include "Base/TextCodec.h"
 
+#include "Base/Utf8.h"
+
 #include <fmt/format.h>
 #include <memory>
 #include <unicode/ucnv.h>
@@ -64,21 +66,10 @@ std::u16string utf8_to_utf16(std::string_view text) {
 
 // The common case needs no conversion at all, only a check.
 std::string decode_utf8(std::string_view bytes, const std::string& source_name) {
-    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-    const auto length = static_cast<int32_t>(bytes.size());
-    int32_t i = 0;
-    while (i < length) {
-        if (data[i] < 0x80) {
-            ++i;
-            continue;
-        }
-        const int32_t start = i;
-        UChar32 c = 0;
-        U8_NEXT(data, i, length, c);
-        if (c < 0) {
-            throw TextCodecError(
-                fmt::format("{}: not valid utf-8 at byte offset {}", source_name, start));
-        }
+    // Checked by the vector validator rather than a step per character: most inputs are UTF-8.
+    if (const auto bad = first_invalid_utf8(bytes); bad != std::string_view::npos) {
+        throw TextCodecError(
+            fmt::format("{}: not valid utf-8 at byte offset {}", source_name, bad));
     }
     return std::string(bytes);
 }
