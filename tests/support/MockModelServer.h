@@ -25,7 +25,7 @@ struct MockModelServerOptions {
     int slot_count = 4; // entries of the llama.cpp /slots listing
     // When set, /slots answers only requests that carry this key as a bearer token, like a
     // llama.cpp server started with --api-key.
-    std::string slots_key;
+    std::string slots_key{};
     std::chrono::milliseconds slow_delay{2000};
     // How long an idle connection stays open. Stopping the server waits for it, which is
     // why tests keep it short.

@@ -129,7 +129,7 @@ TEST_F(EpubBook, BadBooksAreRefusedNamingTheBookAndTheEntry) {
         Entries entries; // empty: a damaged archive
         std::string message;
         // Bytes changed after the archive is written.
-        std::function<void(std::string&)> damage;
+        std::function<void(std::string&)> damage{};
     };
     // Entries the reader does not read itself but a written copy needs: the style sheet, which
     // the central directory sends to data the archive does not have, and "mimetype", stored
