@@ -8,7 +8,8 @@ namespace lirane {
 // Splits text into the pieces cl100k_base's pre-tokenizer pattern (PATTERN below) cuts it into,
 // by a hand-written scan instead of a regex engine. Matching that pattern took half the time
 // of counting a project's tokens, and most of it went into the engine's per-match setup for
-// pieces of a few bytes. Gives the same pieces as PCRE2 with UTF and UCP set.
+// pieces of a few bytes. Gives the same pieces as PCRE2 with UTF and UCP set for every
+// character PCRE2's Unicode tables know; newer characters are classed by ICU's tables.
 //
 // The text must be valid UTF-8.
 class Cl100kSplitter {
