@@ -6,6 +6,7 @@
 
 #include <array>
 #include <charconv>
+#include <optional>
 
 namespace lirane {
 
@@ -173,7 +174,12 @@ std::string dump_json_compact(const Json& value) {
 }
 
 Json parse_json_or_discarded(std::string_view text) {
-    simdjson::dom::parser parser;
+    // Each thread keeps a parser for small documents, which are most (answers, stored values),
+    // so that its buffers are not made again for every one; a large document gets its own.
+    constexpr std::size_t KEPT_PARSER_LIMIT = 64 << 10;
+    thread_local simdjson::dom::parser kept;
+    std::optional<simdjson::dom::parser> own;
+    simdjson::dom::parser& parser = text.size() <= KEPT_PARSER_LIMIT ? kept : own.emplace();
     simdjson::dom::element document;
     if (parser.parse(simdjson::padded_string(text)).get(document) != simdjson::SUCCESS) {
         // Numbers too large for 64 bits, and texts that are not JSON: nlohmann decides.

@@ -2,6 +2,8 @@
 
 #include "ModuleFolders/Cache/CacheDictFields.h"
 
+#include "Base/QuickJson.h"
+
 #include <cstring>
 #include <stdexcept>
 
@@ -167,7 +169,16 @@ void ExtraMap::set_text(std::string_view key, std::string_view text) {
 namespace {
 
 Json value_of(bool is_text, std::string_view value) {
-    return is_text ? Json(std::string(value)) : Json::parse(value);
+    if (is_text) {
+        return Json(std::string(value));
+    }
+    // Values are kept as compact JSON; the vector parser reads them back in a fraction of
+    // nlohmann's time. Anything it refuses goes to nlohmann, which reports it as before.
+    Json parsed = parse_json_or_discarded(value);
+    if (parsed.is_discarded()) {
+        return Json::parse(value);
+    }
+    return parsed;
 }
 
 } // namespace
