@@ -61,16 +61,7 @@ void append_string(std::string& out, const std::string& text) {
         return;
     }
     out += '"';
-    std::size_t run = 0; // start of the bytes not yet copied
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (NEEDS_ESCAPE[byte]) {
-            out.append(text, run, i - run);
-            append_escape(out, byte);
-            run = i + 1;
-        }
-    }
-    out.append(text, run, text.size() - run);
+    append_json_escaped(out, text);
     out += '"';
 }
 
@@ -166,6 +157,19 @@ Json from_element(simdjson::dom::element element) {
 }
 
 } // namespace
+
+void append_json_escaped(std::string& out, std::string_view valid_utf8) {
+    std::size_t run = 0; // start of the bytes not yet copied
+    for (std::size_t i = 0; i < valid_utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(valid_utf8[i]);
+        if (NEEDS_ESCAPE[byte]) {
+            out.append(valid_utf8, run, i - run);
+            append_escape(out, byte);
+            run = i + 1;
+        }
+    }
+    out.append(valid_utf8, run, valid_utf8.size() - run);
+}
 
 std::string dump_json_compact(const Json& value) {
     std::string out;

@@ -11,6 +11,11 @@ namespace lirane {
 // every request is written and every answer read: nlohmann steps through text one character
 // at a time, which cost a client as much CPU as the transfer itself.
 
+// Appends valid UTF-8 text as the inside of a JSON string, with the escapes nlohmann's dump
+// writes (the controls, the quotation mark and the backslash); runs between them are copied
+// in one go.
+void append_json_escaped(std::string& out, std::string_view valid_utf8);
+
 // The same text as value.dump(-1, ' ', false, Json::error_handler_t::replace).
 std::string dump_json_compact(const Json& value);
 

@@ -1,13 +1,12 @@
 #include "ModuleFolders/Cache/CacheDictFields.h"
 
+#include "Base/QuickJson.h"
 #include "Base/Utf8.h"
 #include "ModuleFolders/Cache/CacheTypes.h"
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <fmt/format.h>
-#include <simdjson.h>
 
 namespace lirane::cache_dict {
 
@@ -94,95 +93,19 @@ double to_number_field(const Json& value, const std::string& where) {
     wrong_type(where, "a number", value);
 }
 
-namespace {
-
-// Bytes that need an escape in a JSON string: quote, backslash and control characters.
-constexpr auto ESCAPED = [] {
-    std::array<bool, 256> table{};
-    for (int c = 0; c < 0x20; ++c) {
-        table[c] = true;
-    }
-    table['"'] = table['\\'] = true;
-    return table;
-}();
-
-void append_escape(std::string& out, unsigned char byte) {
-    static constexpr char HEX[] = "0123456789abcdef";
-    switch (byte) {
-    case '"':
-        out += "\\\"";
-        break;
-    case '\\':
-        out += "\\\\";
-        break;
-    case '\n':
-        out += "\\n";
-        break;
-    case '\r':
-        out += "\\r";
-        break;
-    case '\t':
-        out += "\\t";
-        break;
-    case '\b':
-        out += "\\b";
-        break;
-    case '\f':
-        out += "\\f";
-        break;
-    default:
-        out += "\\u00";
-        out += HEX[byte >> 4];
-        out += HEX[byte & 0xF];
-    }
-}
-
-// Text already known to be valid UTF-8: copy runs between escapes in one go.
-void append_valid_utf8(std::string& out, std::string_view text) {
-    std::size_t run = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (ESCAPED[byte]) {
-            out.append(text.data() + run, i - run);
-            append_escape(out, byte);
-            run = i + 1;
-        }
-    }
-    out.append(text.data() + run, text.size() - run);
-}
-
-} // namespace
-
 void append_string(std::string& out, std::string_view text) {
-    if (simdjson::validate_utf8(text.data(), text.size())) {
-        out += '"';
-        append_valid_utf8(out, text);
-        out += '"';
-        return;
-    }
     out += '"';
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 0x80) {
-            // Copy a valid UTF-8 sequence as it is; replace every other byte with U+FFFD so
-            // the file stays valid JSON.
-            const auto step = utf8_step(text, i);
-            if (step.valid) {
-                out.append(text.data() + i, step.length);
-                i += step.length;
-            } else {
-                out += "\xEF\xBF\xBD";
-                ++i;
-            }
-            continue;
+    // Every byte that does not start a well-formed UTF-8 sequence becomes U+FFFD, so the file
+    // stays valid JSON; the text between them is escaped as it is.
+    while (true) {
+        const std::size_t bad = first_invalid_utf8(text);
+        if (bad == std::string_view::npos) {
+            append_json_escaped(out, text);
+            break;
         }
-        if (ESCAPED[byte]) {
-            append_escape(out, byte);
-        } else {
-            out += static_cast<char>(byte);
-        }
-        ++i;
+        append_json_escaped(out, text.substr(0, bad));
+        out += "\xEF\xBF\xBD";
+        text.remove_prefix(bad + 1);
     }
     out += '"';
 }

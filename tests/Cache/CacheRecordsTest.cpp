@@ -70,6 +70,16 @@ TEST(CacheItem, ExtrasBehaveAsAnOrderedObject) {
     EXPECT_EQ(map.get("kept", 5), nullptr);
 }
 
+// Each byte that starts no well-formed UTF-8 sequence becomes U+FFFD, so the cache file stays
+// valid JSON; the text around it keeps its escapes and its characters.
+TEST(CacheItem, BrokenUtf8IsWrittenAsReplacementCharacters) {
+    std::string written;
+    item(1, "a\"\xE3\x81 \xF0\xE3\x81\x82\t\xFF\x1b\xC3\xA9")->write_json(written);
+    const std::string expected = "\"source_text\":\"a\\\"\xEF\xBF\xBD\xEF\xBF\xBD \xEF\xBF\xBD"
+                                 "\xE3\x81\x82\\t\xEF\xBF\xBD\\u001b\xC3\xA9\"";
+    EXPECT_NE(written.find(expected), std::string::npos) << written;
+}
+
 TEST(CacheItem, LangCodeDefaultAndIrregularValues) {
     auto made = item(1, "x");
     EXPECT_EQ(made->get_lang_code(), std::nullopt);
