@@ -22,6 +22,8 @@ pkg_check_modules(FASTTEXT REQUIRED IMPORTED_TARGET fasttext)
 pkg_check_modules(GUMBO REQUIRED IMPORTED_TARGET gumbo)
 # ZIP containers: EPUB, DOCX and xlsx workbooks.
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+# Entries are compressed ahead of writing, on every core, by libdeflate.
+pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 # The XML parts inside them (package documents, Word documents).
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 find_package(CURL 7.68 REQUIRED)

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "ModuleFolders/Zip/ZipDeflate.h"
 #include "ModuleFolders/Zip/ZipReader.h"
 
 struct zip;
@@ -27,7 +28,10 @@ public:
     ZipWriter& operator=(const ZipWriter&) = delete;
 
     // Entries are written in the order they are added; a name added twice is refused.
+    // Deflated entries are compressed here, on the caller's thread.
     void add(std::string name, std::string data, Compression compression = Compression::Deflate);
+    // Adds data compressed already (see deflate_data); the archive only copies its bytes.
+    void add(std::string name, DeflatedData data);
     // Copies an entry of another archive as it is stored there, without inflating it. `from`
     // must stay open until finish().
     void copy(const ZipReader& from, std::string_view name);

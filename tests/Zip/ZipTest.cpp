@@ -2,9 +2,11 @@
 
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "ModuleFolders/Zip/ZipReader.h"
 #include "ModuleFolders/Zip/ZipWriter.h"
+#include "tests/Formats/ExternalChecks.h"
 #include "tests/support/TempDir.h"
 
 namespace lirane {
@@ -81,6 +83,50 @@ TEST(Zip, CopiesEntriesOfAnotherArchive) {
     EXPECT_EQ(copy.read("META-INF/container.xml"), "<container/>");
     EXPECT_EQ(copy.read("OEBPS/chapter.xhtml"), "translated");
     EXPECT_EQ(le16(file_bytes(dir / "copy.epub"), 8), 0) << "the copy stays stored";
+}
+
+TEST(Zip, EntriesCompressedAheadAreReadableByOtherTools) {
+    // Compressed on other threads, as the book writer does; libzip only copies the bytes.
+    std::string noise(200'000, '\0');
+    std::uint32_t state = 7;
+    for (char& byte : noise) {
+        state = state * 1'664'525u + 1'013'904'223u;
+        byte = static_cast<char>(state >> 24);
+    }
+    const std::vector<std::pair<std::string, std::string>> entries = {
+        {"empty.txt", ""}, {"chapter.xhtml", long_text()}, {"noise.bin", noise}};
+    std::vector<DeflatedData> deflated(entries.size());
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        threads.emplace_back([&, i] { deflated[i] = deflate_data(entries[i].second); });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    TempDir dir;
+    ZipWriter writer(dir / "ahead.zip");
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        writer.add(entries[i].first, std::move(deflated[i]));
+    }
+    writer.finish();
+
+    const ZipReader reader(dir / "ahead.zip");
+    for (const auto& [name, data] : entries) {
+        EXPECT_EQ(reader.read(name), data) << name;
+    }
+    const std::string bytes = file_bytes(dir / "ahead.zip");
+    EXPECT_EQ(le16(bytes, 8), 8) << "the first entry is deflated";
+    EXPECT_LT(bytes.size(), long_text().size() / 4 + noise.size() + 1000)
+        << "the chapter is stored compressed";
+    // Python's reader checks every entry's size and CRC against the directory.
+    const auto python = test::command_output(
+        "/usr/bin/python3 -c 'import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+        "print(z.testzip(), [(i.filename, i.compress_type, i.file_size) for i in "
+        "z.infolist()])' " +
+        test::shell_quoted(dir / "ahead.zip"));
+    EXPECT_EQ(python.value_or(""), "None [('empty.txt', 8, 0), ('chapter.xhtml', 8, " +
+                                       std::to_string(long_text().size()) +
+                                       "), ('noise.bin', 8, 200000)]\n");
 }
 
 TEST(Zip, AnUnfinishedOrFailedWriteLeavesTheOldFile) {

@@ -121,10 +121,10 @@ void EpubAccessor::read_content(const ZipReader& book,
     refuse_uncopyable_entries(book, read_entries, MIMETYPE);
 }
 
-void EpubAccessor::write_content(std::map<std::string, std::string> texts,
+void EpubAccessor::write_content(std::map<std::string, ZipEntryContent> contents,
                                  const std::filesystem::path& output_path,
                                  const ZipReader& source) {
-    replace_in_zip_file(source, output_path, std::move(texts), MIMETYPE);
+    replace_in_zip_file(source, output_path, std::move(contents), MIMETYPE);
 }
 
 } // namespace lirane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModuleFolders/Formats/Epub/ZipUtil.h"
 #include "ModuleFolders/Zip/ZipReader.h"
 
 #include <filesystem>
@@ -32,9 +33,9 @@ public:
     static void read_content(const ZipReader& book,
                              const std::function<void(EpubContentDocument&&)>& visit);
 
-    // A copy of the source book with the entries named in `texts` replaced; "mimetype" comes
-    // first and uncompressed, as readers of the format expect.
-    static void write_content(std::map<std::string, std::string> texts,
+    // A copy of the source book with the entries named in `contents` replaced; "mimetype"
+    // comes first and uncompressed, as readers of the format expect.
+    static void write_content(std::map<std::string, ZipEntryContent> contents,
                               const std::filesystem::path& output_path, const ZipReader& source);
 };
 

@@ -108,17 +108,18 @@ void EpubWriter::write_book(const std::filesystem::path& output_path, const Cach
         items_by_document[text_extra(*item, "item_id")].push_back(item);
     }
     const ZipReader source(source_path);
-    std::map<std::string, std::string> changed;
+    std::map<std::string, ZipEntryContent> changed;
     struct Job {
         EpubContentDocument document;
         const std::vector<CacheItemPtr>* items;
     };
     struct Rewritten {
         std::string entry_name;
-        std::optional<std::string> text; // none: the document stays as it is
+        std::optional<DeflatedData> data; // none: the document stays as it is
     };
-    // The documents are rebuilt on every core while the next ones are inflated; each is
-    // rebuilt on its own, so the book comes out the same as when they are rebuilt in turn.
+    // The documents are rebuilt and compressed on every core while the next ones are inflated;
+    // each is rebuilt on its own, so the book comes out the same as when they are rebuilt in
+    // turn. Only compressed documents wait for the archive to be written.
     OrderedWorkers<Job, Rewritten> workers(
         [&](Job& job) {
             std::string text =
@@ -126,13 +127,13 @@ void EpubWriter::write_book(const std::filesystem::path& output_path, const Cach
                                  job.document.is_navigation ? navigation_rebuild : rebuild);
             Rewritten rewritten{std::move(job.document.entry_name), std::nullopt};
             if (text != job.document.text) {
-                rewritten.text = std::move(text);
+                rewritten.data = deflate_data(text);
             }
             return rewritten;
         },
         [&](Rewritten&& rewritten) {
-            if (rewritten.text) {
-                changed.emplace(std::move(rewritten.entry_name), std::move(*rewritten.text));
+            if (rewritten.data) {
+                changed.emplace(std::move(rewritten.entry_name), std::move(*rewritten.data));
             }
         });
     EpubAccessor::read_content(source, [&](EpubContentDocument&& document) {

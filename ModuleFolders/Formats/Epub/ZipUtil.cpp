@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <stdexcept>
+
 namespace lirane {
 
 namespace {
@@ -59,7 +61,7 @@ void refuse_uncopyable_entries(const ZipReader& archive, const std::set<std::str
 }
 
 void replace_in_zip_file(const ZipReader& source, const std::filesystem::path& output,
-                         std::map<std::string, std::string> replacements,
+                         std::map<std::string, ZipEntryContent> replacements,
                          std::string_view stored_first) {
     std::error_code ec;
     if (std::filesystem::equivalent(source.path(), output, ec)) {
@@ -70,7 +72,14 @@ void replace_in_zip_file(const ZipReader& source, const std::filesystem::path& o
     ZipWriter writer(output);
     const auto add_entry = [&](const std::string& name, ZipWriter::Compression compression) {
         if (const auto found = replacements.find(name); found != replacements.end()) {
-            writer.add(name, std::move(found->second), compression);
+            if (auto* text = std::get_if<std::string>(&found->second)) {
+                writer.add(name, std::move(*text), compression);
+            } else if (compression == ZipWriter::Compression::Deflate) {
+                writer.add(name, std::get<DeflatedData>(std::move(found->second)));
+            } else {
+                throw std::invalid_argument(
+                    fmt::format("the entry '{}' must be stored, not given compressed", name));
+            }
         } else if (compression == ZipWriter::Compression::Store) {
             writer.add(name, source.read(name), compression);
         } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModuleFolders/Zip/ZipDeflate.h"
 #include "ModuleFolders/Zip/ZipReader.h"
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace lirane {
 
@@ -22,14 +24,19 @@ void refuse_climbing_entries(const ZipReader& archive);
 void refuse_uncopyable_entries(const ZipReader& archive, const std::set<std::string>& read_whole,
                                std::string_view stored_first = {});
 
+// An entry's new content: text that the writer compresses, or data compressed already (which
+// callers do on every core before writing).
+using ZipEntryContent = std::variant<std::string, DeflatedData>;
+
 // Writes `output` as a copy of the source archive, entry by entry in the source's order: an
 // entry named in `replacements` gets that text, every other entry is copied as it is stored.
 // `stored_first` names an entry that must come first and uncompressed (an EPUB's "mimetype");
 // it is moved there when the source has it elsewhere. The source is never written over, and
-// nothing appears at `output` unless the whole archive was written. The texts are moved into
-// the archive being written, so pass them with std::move when they are no longer needed.
+// nothing appears at `output` unless the whole archive was written. The contents are moved
+// into the archive being written, so pass them with std::move when they are no longer needed.
+// A replacement of `stored_first` must be text.
 void replace_in_zip_file(const ZipReader& source, const std::filesystem::path& output,
-                         std::map<std::string, std::string> replacements,
+                         std::map<std::string, ZipEntryContent> replacements,
                          std::string_view stored_first = {});
 
 } // namespace lirane
