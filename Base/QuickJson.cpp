@@ -70,7 +70,7 @@ void append_value(std::string& out, const Json& value) {
     case Json::value_t::object: {
         out += '{';
         bool first = true;
-        for (const auto& [key, member] : value.items()) {
+        for (const auto& [key, member] : value.get_ref<const Json::object_t&>()) {
             if (!first) {
                 out += ',';
             }
@@ -175,6 +175,10 @@ std::string dump_json_compact(const Json& value) {
     std::string out;
     append_value(out, value);
     return out;
+}
+
+void append_json_compact(std::string& out, const Json& value) {
+    append_value(out, value);
 }
 
 Json parse_json_or_discarded(std::string_view text) {

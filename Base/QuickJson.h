@@ -18,6 +18,8 @@ void append_json_escaped(std::string& out, std::string_view valid_utf8);
 
 // The same text as value.dump(-1, ' ', false, Json::error_handler_t::replace).
 std::string dump_json_compact(const Json& value);
+// The same, appended to `out`.
+void append_json_compact(std::string& out, const Json& value);
 
 // The same value as Json::parse(text, nullptr, false): a discarded value when the text is not
 // one JSON document.

@@ -131,7 +131,7 @@ void append_integer(std::string& out, std::int64_t value) {
 }
 
 void append_json(std::string& out, const Json& value) {
-    out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    append_json_compact(out, value);
 }
 
 } // namespace lirane::cache_dict

@@ -267,6 +267,28 @@ void ExtraMap::write_json(std::string& out) const {
     out += '}';
 }
 
+void ExtraMap::for_each_value(const ValueVisitor& visit) const {
+    for_each([&](const Entry& entry) {
+        visit(entry.key, entry.kind == Kind::Text, entry.value);
+        return true;
+    });
+}
+
+void ExtraMap::Builder::text(std::string_view key, std::string_view text) {
+    append_entry(packed_, key, Kind::Text, text);
+}
+
+void ExtraMap::Builder::json(std::string_view key, std::string_view compact_json) {
+    append_entry(packed_, key, Kind::Json, compact_json);
+}
+
+ExtraMap ExtraMap::Builder::take() {
+    ExtraMap map;
+    map.adopt(packed_);
+    packed_.clear();
+    return map;
+}
+
 void RecordWithExtra::set_extra(const std::string& key, Json value) {
     auto lock = atomic_scope();
     extra_.set(key, value);
@@ -300,6 +322,16 @@ Json RecordWithExtra::extra() const {
 void RecordWithExtra::set_extra_map(const Json& extra) {
     auto lock = atomic_scope();
     extra_.assign(extra);
+}
+
+void RecordWithExtra::set_extra_map(ExtraMap extra) {
+    auto lock = atomic_scope();
+    extra_ = std::move(extra);
+}
+
+void RecordWithExtra::for_each_extra(const ExtraMap::ValueVisitor& visit) const {
+    auto lock = atomic_scope();
+    extra_.for_each_value(visit);
 }
 
 } // namespace lirane

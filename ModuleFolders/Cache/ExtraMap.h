@@ -4,6 +4,7 @@
 #include "ModuleFolders/Cache/RecordLock.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,26 @@ public:
     // Appends the compact JSON object.
     void write_json(std::string& out) const;
 
+    // Calls `visit` with each key and value in order: a text as its bytes, any other value as
+    // its compact JSON. For writers that read many values of every item in one pass.
+    using ValueVisitor =
+        std::function<void(std::string_view key, bool is_text, std::string_view value)>;
+    void for_each_value(const ValueVisitor& visit) const;
+
+    // Makes a whole map at once, values in the order given, in one allocation: for readers
+    // that set many values per item, which set() would copy once per value. The result equals
+    // the map set_value() would make from the same values.
+    class Builder {
+    public:
+        void text(std::string_view key, std::string_view text);
+        // A value other than a text, as the compact JSON set_value() would keep for it.
+        void json(std::string_view key, std::string_view compact_json);
+        ExtraMap take();
+
+    private:
+        std::string packed_;
+    };
+
 private:
     enum class Kind : std::uint8_t { Text, Json };
     struct Entry;
@@ -82,6 +103,9 @@ public:
     bool append_extra_text(std::string& out, std::string_view key) const;
     Json extra() const;
     void set_extra_map(const Json& extra);
+    void set_extra_map(ExtraMap extra);
+    // See ExtraMap::for_each_value; the record stays locked while `visit` runs.
+    void for_each_extra(const ExtraMap::ValueVisitor& visit) const;
 
 protected:
     ExtraMap extra_;

@@ -1,5 +1,12 @@
 #include "ModuleFolders/Formats/Po/PoEntryJson.h"
 
+#include "Base/QuickJson.h"
+#include "Base/Utf8.h"
+
+#include <simdjson.h>
+
+#include <optional>
+
 namespace lirane {
 
 namespace {
@@ -82,7 +89,133 @@ PoEntry entry_from(const Parts& parts) {
     return entry;
 }
 
+// A text as a JSON string, as nlohmann's dump writes it (broken UTF-8 replaced).
+void append_json_text(std::string& out, std::string_view text) {
+    if (first_invalid_utf8(text) != std::string_view::npos) {
+        append_json_compact(out, Json(std::string(text)));
+        return;
+    }
+    out += '"';
+    append_json_escaped(out, text);
+    out += '"';
+}
+
+// The stored compact JSON of a value, parsed; nullopt when the vector parser refuses it.
+// Values kept with an item are small, so each thread keeps one parser for them; a larger one
+// gets a parser of its own, so that no thread holds a large buffer.
+template <class Read>
+bool read_stored_json(std::string_view json, const Read& read) {
+    constexpr std::size_t KEPT_PARSER_LIMIT = 64 << 10;
+    thread_local simdjson::dom::parser kept;
+    std::optional<simdjson::dom::parser> own;
+    simdjson::dom::parser& parser = json.size() <= KEPT_PARSER_LIMIT ? kept : own.emplace();
+    simdjson::dom::element value;
+    if (parser.parse(json.data(), json.size(), true).get(value) != simdjson::SUCCESS) {
+        return false;
+    }
+    read(value);
+    return true;
+}
+
+// A reference's line as the general reading gives it: a text as it is, a whole number in
+// digits, anything else empty.
+std::string line_text(simdjson::dom::element line) {
+    std::string_view text;
+    std::int64_t signed_number = 0;
+    std::uint64_t unsigned_number = 0;
+    if (line.get(text) == simdjson::SUCCESS) {
+        return std::string(text);
+    }
+    if (line.get(signed_number) == simdjson::SUCCESS) {
+        return std::to_string(signed_number);
+    }
+    if (line.get(unsigned_number) == simdjson::SUCCESS) {
+        return std::to_string(unsigned_number);
+    }
+    return {};
+}
+
+// "occurrences": [[file, line], ...], a line given as a text or a whole number.
+bool read_references(std::string_view json,
+                     std::vector<std::pair<std::string, std::string>>& references) {
+    return read_stored_json(json, [&](simdjson::dom::element value) {
+        simdjson::dom::array occurrences;
+        if (value.get(occurrences) != simdjson::SUCCESS) {
+            return;
+        }
+        for (const simdjson::dom::element occurrence : occurrences) {
+            simdjson::dom::array pair;
+            std::string_view file;
+            simdjson::dom::element line;
+            if (occurrence.get(pair) != simdjson::SUCCESS || pair.size() != 2 ||
+                pair.at(0).get(file) != simdjson::SUCCESS ||
+                pair.at(1).get(line) != simdjson::SUCCESS) {
+                continue;
+            }
+            references.emplace_back(std::string(file), line_text(line));
+        }
+    });
+}
+
+// "flags": the texts of a list; other values are skipped.
+bool read_texts(std::string_view json, std::vector<std::string>& texts) {
+    return read_stored_json(json, [&](simdjson::dom::element value) {
+        simdjson::dom::array list;
+        if (value.get(list) != simdjson::SUCCESS) {
+            return;
+        }
+        for (const simdjson::dom::element element : list) {
+            std::string_view text;
+            if (element.get(text) == simdjson::SUCCESS) {
+                texts.emplace_back(text);
+            }
+        }
+    });
+}
+
 } // namespace
+
+ExtraMap po_entry_extra_map(const PoEntry& entry) {
+    // The same values, in the same order and forms, as po_entry_extra() set on an item.
+    ExtraMap::Builder extras;
+    const auto optional_text = [&](const char* key, const std::optional<std::string>& text) {
+        if (text) {
+            extras.text(key, *text);
+        } else {
+            extras.json(key, "null");
+        }
+    };
+    optional_text("msgctxt", entry.msgctxt);
+    extras.text("msgid_plural", entry.msgid_plural);
+    extras.text("comment", entry.extracted_comments);
+    extras.text("tcomment", entry.translator_comments);
+    std::string json = "[";
+    for (const auto& [file, line] : entry.references) {
+        json += json.size() == 1 ? "[" : ",[";
+        append_json_text(json, file);
+        json += ',';
+        append_json_text(json, line);
+        json += ']';
+    }
+    json += ']';
+    extras.json("occurrences", json);
+    json = "[";
+    for (const auto& flag : entry.flags) {
+        if (json.size() > 1) {
+            json += ',';
+        }
+        append_json_text(json, flag);
+    }
+    json += ']';
+    extras.json("flags", json);
+    optional_text("previous_msgid", entry.previous_msgid);
+    optional_text("previous_msgctxt", entry.previous_msgctxt);
+    if (entry.previous_msgid_plural) {
+        extras.text("previous_msgid_plural", *entry.previous_msgid_plural);
+    }
+    extras.json("linenum", entry.line ? std::to_string(*entry.line) : "null");
+    return extras.take();
+}
 
 Json po_entry_extra(const PoEntry& entry) {
     Json occurrences = Json::array();
@@ -121,7 +254,34 @@ PoEntry po_entry_from_extra(const Json& extra) {
 }
 
 PoEntry po_entry_from_item(const RecordWithExtra& item) {
-    return entry_from(RecordParts(item));
+    // One pass over the item's values, which a writer makes for every item; a stored value the
+    // vector parser refuses sends the whole entry the general way.
+    PoEntry entry;
+    bool refused = false;
+    item.for_each_extra([&](std::string_view key, bool is_text, std::string_view value) {
+        if (!is_text) {
+            if (key == "occurrences") {
+                refused = refused || !read_references(value, entry.references);
+            } else if (key == "flags") {
+                refused = refused || !read_texts(value, entry.flags);
+            }
+        } else if (key == "msgctxt") {
+            entry.msgctxt = std::string(value);
+        } else if (key == "msgid_plural") {
+            entry.msgid_plural = value;
+        } else if (key == "comment") {
+            entry.extracted_comments = value;
+        } else if (key == "tcomment") {
+            entry.translator_comments = value;
+        } else if (key == "previous_msgid") {
+            entry.previous_msgid = std::string(value);
+        } else if (key == "previous_msgctxt") {
+            entry.previous_msgctxt = std::string(value);
+        } else if (key == "previous_msgid_plural") {
+            entry.previous_msgid_plural = std::string(value);
+        }
+    });
+    return refused ? entry_from(RecordParts(item)) : entry;
 }
 
 Json po_obsolete_entry_json(const PoEntry& entry) {

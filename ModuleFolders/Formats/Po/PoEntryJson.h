@@ -11,6 +11,9 @@ namespace lirane {
 // comments, "occurrences", "flags", "previous_msgid", "previous_msgctxt",
 // "previous_msgid_plural" when there is one, and "linenum", which is kept but never written).
 Json po_entry_extra(const PoEntry& entry);
+// The same extras packed for an item straight away, without building JSON values: a reader
+// makes them for each of its entries.
+ExtraMap po_entry_extra_map(const PoEntry& entry);
 // The entry those extras describe, with an empty msgid and msgstr. Missing or mistyped
 // members give empty parts.
 PoEntry po_entry_from_extra(const Json& extra);

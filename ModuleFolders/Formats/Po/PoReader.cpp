@@ -23,7 +23,7 @@ CacheFilePtr PoReader::on_read_source(const std::filesystem::path& path,
             obsolete.push_back(po_obsolete_entry_json(entry));
         } else if (!entry.msgid.empty()) {
             auto item = std::make_shared<CacheItem>(0, entry.msgid);
-            item->set_extra_map(po_entry_extra(entry));
+            item->set_extra_map(po_entry_extra_map(entry));
             file->add_item(std::move(item));
         }
     }

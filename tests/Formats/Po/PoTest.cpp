@@ -337,3 +337,61 @@ TEST_F(PoTest, AMalformedCatalogueIsRefusedNamingTheFileAndTheLine) {
 }
 
 } // namespace
+
+namespace {
+
+// The cache form of an item's extras.
+std::string stored_extras(const CacheItem& item) {
+    std::string json;
+    item.write_json(json);
+    return json;
+}
+
+} // namespace
+
+TEST(PoEntryExtras, PackedStraightAwayTheyMatchTheGeneralWayAndReadBackTheSame) {
+    PoEntry every_part;
+    every_part.msgctxt = "menu \"File\"\nopen";
+    every_part.msgid_plural = "%d files";
+    every_part.translator_comments = "Prüfen\tbitte";
+    every_part.extracted_comments = "Shown in the 「File」 menu";
+    every_part.references = {{"src/main.c", "12"}, {"src/a \"b\" \\ c.c", ""}};
+    every_part.flags = {"fuzzy", "c-format"};
+    every_part.previous_msgctxt = "menu";
+    every_part.previous_msgid = "%d file";
+    every_part.previous_msgid_plural = "%d filez";
+    every_part.line = 42;
+    PoEntry broken_text; // broken UTF-8 and a control character inside JSON values
+    broken_text.references = {{"src/\xff\xfe.c", "7"}};
+    broken_text.flags = {"no-\x01wrap"};
+    for (const PoEntry& entry : {PoEntry(), every_part, broken_text}) {
+        CacheItem packed(0, "msgid");
+        packed.set_extra_map(po_entry_extra_map(entry));
+        CacheItem general(0, "msgid");
+        general.set_extra_map(po_entry_extra(entry));
+        EXPECT_EQ(stored_extras(packed), stored_extras(general));
+        EXPECT_EQ(po_entry_extra(po_entry_from_item(packed)),
+                  po_entry_extra(po_entry_from_extra(general.extra())));
+    }
+}
+
+TEST(PoEntryExtras, MistypedStoredValuesReadAsTheGeneralWayReadsThem) {
+    CacheItem item(0, "msgid");
+    item.set_extra_map(Json::parse(R"({
+        "msgctxt": 5, "msgid_plural": ["x"], "comment": null, "tcomment": "kept",
+        "occurrences": [["a.c", 12], ["b.c", -3], ["c.c", 1.5], ["d.c"], [1, "2"], "e.c",
+                        ["f.c", "9"], ["g.c", 18446744073709551615]],
+        "flags": [1, "fuzzy", null, "c-format"], "previous_msgid": "old"})"));
+    const PoEntry entry = po_entry_from_item(item);
+    EXPECT_EQ(po_entry_extra(entry), po_entry_extra(po_entry_from_extra(item.extra())));
+    EXPECT_EQ(entry.references,
+              (std::vector<std::pair<std::string, std::string>>{{"a.c", "12"},
+                                                                {"b.c", "-3"},
+                                                                {"c.c", ""},
+                                                                {"f.c", "9"},
+                                                                {"g.c", "18446744073709551615"}}));
+    EXPECT_EQ(entry.flags, (std::vector<std::string>{"fuzzy", "c-format"}));
+    EXPECT_FALSE(entry.msgctxt);
+    EXPECT_EQ(entry.translator_comments, "kept");
+    EXPECT_EQ(entry.previous_msgid, "old");
+}
