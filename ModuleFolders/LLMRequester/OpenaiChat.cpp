@@ -10,11 +10,17 @@ namespace {
 constexpr std::string_view THINK_OPEN = "<think>";
 constexpr std::string_view THINK_CLOSE = "</think>";
 
-std::string replace_all(std::string text, std::string_view from, std::string_view to) {
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
+// Every `from` of the text, left to right, replaced by `to` in one pass.
+std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
+    std::string replaced;
+    replaced.reserve(text.size());
+    std::size_t start = 0;
+    for (auto at = text.find(from); at != std::string_view::npos; at = text.find(from, start)) {
+        replaced.append(text.substr(start, at - start)).append(to);
+        start = at + from.size();
     }
-    return text;
+    replaced.append(text.substr(start));
+    return replaced;
 }
 
 std::string bearer_key(const PlatformSettings& settings, std::string_view empty_key) {

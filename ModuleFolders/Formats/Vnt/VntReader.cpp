@@ -65,7 +65,7 @@ CacheFilePtr VntReader::on_read_source(const std::filesystem::path& path,
             }
             extra["names"] = speakers;
         } else if (name.is_string() && !name.get<std::string>().empty()) {
-            source = "[" + name.get<std::string>() + "]";
+            source = "[" + name.get_ref<const std::string&>() + "]";
             extra["name"] = name;
         }
         source += message->get<std::string>();
