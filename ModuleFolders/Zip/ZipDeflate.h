@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ModuleFolders/Zip/ZipReader.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,5 +19,13 @@ struct DeflatedData {
 // Compresses `data` at the usual level (6). Safe to call from any thread: each thread keeps
 // its own compressor.
 DeflatedData deflate_data(std::string_view data);
+
+// The data an entry read by ZipReader::read_stored holds, checked against its size and CRC.
+// Safe to call from any thread. Throws ZipError naming the archive and the entry when the data
+// is damaged.
+std::string inflate_stored(ZipStoredEntry entry);
+
+// The CRC-32 a ZIP entry records for its data.
+std::uint32_t data_crc32(std::string_view data);
 
 } // namespace lirane

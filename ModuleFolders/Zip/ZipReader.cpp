@@ -1,5 +1,7 @@
 #include "ModuleFolders/Zip/ZipReader.h"
 
+#include "ModuleFolders/Zip/ZipDeflate.h"
+
 #include <fmt/format.h>
 #include <zip.h>
 
@@ -65,6 +67,43 @@ std::uint64_t ZipReader::index_of(std::string_view name) const {
     return found->second;
 }
 
+namespace {
+
+// Reads the whole of an open entry into a buffer of its declared size. It reads to the end even
+// past that size: libzip checks the checksum only once the data is exhausted, and a size that
+// lies is damage too.
+std::string read_declared(zip_file_t* file, std::uint64_t size, const std::filesystem::path& path,
+                          std::string_view name) {
+    std::string data(static_cast<std::size_t>(size), '\0');
+    std::size_t filled = 0;
+    char probe = 0;
+    for (;;) {
+        char* into = filled < data.size() ? data.data() + filled : &probe;
+        const std::size_t room = filled < data.size() ? data.size() - filled : 1;
+        const zip_int64_t got = zip_fread(file, into, room);
+        if (got < 0) {
+            throw ZipError(fmt::format("{}: entry \"{}\" is damaged: {}", path.string(), name,
+                                       zip_file_strerror(file)));
+        }
+        if (got == 0) {
+            break;
+        }
+        if (into == &probe) {
+            throw ZipError(fmt::format("{}: entry \"{}\" is damaged: it holds more than its "
+                                       "declared {} bytes",
+                                       path.string(), name, size));
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    if (filled != data.size()) {
+        throw ZipError(fmt::format("{}: entry \"{}\" is damaged: it ends after {} of {} bytes",
+                                   path.string(), name, filled, size));
+    }
+    return data;
+}
+
+} // namespace
+
 std::string ZipReader::read(std::string_view name) const {
     const std::uint64_t index = index_of(name);
     zip_stat_t stat;
@@ -82,34 +121,41 @@ std::string ZipReader::read(std::string_view name) const {
         throw ZipError(fmt::format("{}: entry \"{}\" cannot be read: {}", path_.string(), name,
                                    zip_strerror(archive_)));
     }
-    std::string data(static_cast<std::size_t>(stat.size), '\0');
-    std::size_t filled = 0;
-    // Read to the end even past the declared size: libzip checks the checksum only once the
-    // data is exhausted, and a size that lies is damage too.
-    char probe = 0;
-    for (;;) {
-        char* into = filled < data.size() ? data.data() + filled : &probe;
-        const std::size_t room = filled < data.size() ? data.size() - filled : 1;
-        const zip_int64_t got = zip_fread(entry.file, into, room);
-        if (got < 0) {
-            throw ZipError(fmt::format("{}: entry \"{}\" is damaged: {}", path_.string(), name,
-                                       zip_file_strerror(entry.file)));
-        }
-        if (got == 0) {
-            break;
-        }
-        if (into == &probe) {
-            throw ZipError(fmt::format("{}: entry \"{}\" is damaged: it holds more than its "
-                                       "declared {} bytes",
-                                       path_.string(), name, stat.size));
-        }
-        filled += static_cast<std::size_t>(got);
+    return read_declared(entry.file, stat.size, path_, name);
+}
+
+ZipStoredEntry ZipReader::read_stored(std::string_view name) const {
+    const std::uint64_t index = index_of(name);
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    constexpr zip_uint64_t needed = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD |
+                                    ZIP_STAT_CRC | ZIP_STAT_ENCRYPTION_METHOD;
+    ZipStoredEntry stored;
+    stored.archive = path_;
+    stored.name = name;
+    if (zip_stat_index(archive_, index, 0, &stat) != 0 || (stat.valid & needed) != needed ||
+        stat.encryption_method != ZIP_EM_NONE || stat.comp_size > max_entry_size ||
+        (stat.comp_method != ZIP_CM_STORE && stat.comp_method != ZIP_CM_DEFLATE)) {
+        // Rare entries are read whole here; libzip says what is wrong with a damaged one.
+        stored.bytes = read(name);
+        stored.size = stored.bytes.size();
+        stored.crc32 = data_crc32(stored.bytes);
+        return stored;
     }
-    if (filled != data.size()) {
-        throw ZipError(fmt::format("{}: entry \"{}\" is damaged: it ends after {} of {} bytes",
-                                   path_.string(), name, filled, stat.size));
+    if (stat.size > max_entry_size) {
+        throw ZipError(fmt::format("{}: entry \"{}\" is too large to read ({} bytes)",
+                                   path_.string(), name, stat.size));
     }
-    return data;
+    EntryHandle entry{zip_fopen_index(archive_, index, ZIP_FL_COMPRESSED)};
+    if (entry.file == nullptr) {
+        throw ZipError(fmt::format("{}: entry \"{}\" cannot be read: {}", path_.string(), name,
+                                   zip_strerror(archive_)));
+    }
+    stored.bytes = read_declared(entry.file, stat.comp_size, path_, name);
+    stored.deflated = stat.comp_method == ZIP_CM_DEFLATE;
+    stored.crc32 = stat.crc;
+    stored.size = stat.size;
+    return stored;
 }
 
 void ZipReader::check_stored(std::string_view name) const {

@@ -19,6 +19,17 @@ struct ZipError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// An entry's data as the archive stores it: read on one thread and inflated on another (see
+// inflate_stored), so that the documents of a book are inflated on every core.
+struct ZipStoredEntry {
+    std::filesystem::path archive; // for messages
+    std::string name;
+    bool deflated = false; // else the bytes are the data itself
+    std::string bytes;
+    std::uint32_t crc32 = 0; // of the data
+    std::uint64_t size = 0;  // of the data
+};
+
 // One ZIP archive (an EPUB, a DOCX, an xlsx workbook) opened for reading.
 class ZipReader {
 public:
@@ -37,6 +48,9 @@ public:
     bool contains(std::string_view name) const;
     // The entry's uncompressed bytes; throws ZipError when it is missing, damaged or too large.
     std::string read(std::string_view name) const;
+    // The entry's bytes as stored, not inflated yet; an entry compressed by a method other than
+    // deflate is inflated here. Throws ZipError as read() does.
+    ZipStoredEntry read_stored(std::string_view name) const;
     // Reads the entry's stored (still compressed) bytes through, so that copying it as it is
     // stored will work; throws ZipError naming the archive and the entry when its data cannot
     // be found or read, or ends before the size the directory gives.

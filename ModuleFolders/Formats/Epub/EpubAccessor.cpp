@@ -2,6 +2,7 @@
 
 #include "Base/Utf8.h"
 #include "ModuleFolders/Formats/Epub/ZipUtil.h"
+#include "ModuleFolders/Zip/ZipDeflate.h"
 
 #include <fmt/format.h>
 #include <pugixml.hpp>
@@ -84,6 +85,17 @@ std::string package_entry(const ZipReader& book) {
 
 } // namespace
 
+std::string EpubContentDocument::take_text() {
+    const std::filesystem::path book = stored.archive;
+    std::string text = inflate_stored(std::move(stored));
+    if (const auto bad = first_invalid_utf8(text); bad != std::string::npos) {
+        throw std::runtime_error(fmt::format("{}: the content document '{}' is not valid UTF-8 "
+                                             "(byte {})",
+                                             book.string(), entry_name, bad));
+    }
+    return text;
+}
+
 void EpubAccessor::read_content(const ZipReader& book,
                                 const std::function<void(EpubContentDocument&&)>& visit) {
     refuse_climbing_entries(book);
@@ -104,14 +116,9 @@ void EpubAccessor::read_content(const ZipReader& book,
                     !book.contains(entry)) {
                     continue;
                 }
-                std::string text = book.read(entry);
-                if (const auto bad = first_invalid_utf8(text); bad != std::string::npos) {
-                    throw std::runtime_error(
-                        fmt::format("{}: the content document '{}' is not valid UTF-8 (byte {})",
-                                    book.path().string(), entry, bad));
-                }
+                ZipStoredEntry stored = book.read_stored(entry);
                 read_entries.insert(entry);
-                visit({item.attribute("id").value(), std::move(entry), std::move(text),
+                visit({item.attribute("id").value(), std::move(entry), std::move(stored),
                        has_word(item.attribute("properties").value(), "nav")});
             }
         }

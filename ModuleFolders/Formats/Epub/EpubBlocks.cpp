@@ -134,18 +134,26 @@ HtmlFragment::Node innermost(HtmlFragment::Node element) {
 // between words made one blank (so "a <em>big</em> word" keeps its spaces), trimmed.
 std::string block_text(HtmlFragment::Node node) {
     const std::string joined = HtmlFragment::text_of(node);
+    const auto is_space = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+    };
     std::string text;
-    bool in_space = false;
-    for (const char c : joined) {
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
-            in_space = true;
-            continue;
+    text.reserve(joined.size());
+    std::size_t i = 0;
+    while (i < joined.size()) {
+        while (i < joined.size() && is_space(joined[i])) {
+            ++i;
         }
-        if (in_space && !text.empty()) {
-            text += ' ';
+        const std::size_t word_start = i;
+        while (i < joined.size() && !is_space(joined[i])) {
+            ++i;
         }
-        in_space = false;
-        text += c;
+        if (i > word_start) {
+            if (!text.empty()) {
+                text += ' ';
+            }
+            text.append(joined, word_start, i - word_start);
+        }
     }
     return std::string(trim(text));
 }

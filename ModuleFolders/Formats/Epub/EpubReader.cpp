@@ -38,11 +38,12 @@ CacheFilePtr EpubReader::on_read_source(const std::filesystem::path& path,
                                         const PreReadMetadata& /*metadata*/) {
     auto file = std::make_shared<CacheFile>();
     const ZipReader book(path);
-    // The documents' blocks are found on every core while the next documents are inflated;
-    // the items still come in document order.
+    // The documents are inflated and their blocks found on every core while the next ones are
+    // read from the archive; the items still come in document order.
     OrderedWorkers<EpubContentDocument, DocumentBlocks> workers(
         [](EpubContentDocument& document) {
-            return DocumentBlocks{std::move(document.item_id), epub_blocks(document.text)};
+            const std::string text = document.take_text();
+            return DocumentBlocks{std::move(document.item_id), epub_blocks(text)};
         },
         [&](DocumentBlocks&& found) { add_items(found.blocks, found.item_id, *file); });
     EpubAccessor::read_content(

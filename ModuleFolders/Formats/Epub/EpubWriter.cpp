@@ -117,16 +117,16 @@ void EpubWriter::write_book(const std::filesystem::path& output_path, const Cach
         std::string entry_name;
         std::optional<DeflatedData> data; // none: the document stays as it is
     };
-    // The documents are rebuilt and compressed on every core while the next ones are inflated;
-    // each is rebuilt on its own, so the book comes out the same as when they are rebuilt in
-    // turn. Only compressed documents wait for the archive to be written.
+    // The documents are inflated, rebuilt and compressed on every core while the next ones are
+    // read from the archive; each is rebuilt on its own, so the book comes out the same as when
+    // they are rebuilt in turn. Only compressed documents wait for the archive to be written.
     OrderedWorkers<Job, Rewritten> workers(
         [&](Job& job) {
-            std::string text =
-                rebuilt_document(job.document.text, *job.items,
-                                 job.document.is_navigation ? navigation_rebuild : rebuild);
+            const std::string original = job.document.take_text();
+            std::string text = rebuilt_document(
+                original, *job.items, job.document.is_navigation ? navigation_rebuild : rebuild);
             Rewritten rewritten{std::move(job.document.entry_name), std::nullopt};
-            if (text != job.document.text) {
+            if (text != original) {
                 rewritten.data = deflate_data(text);
             }
             return rewritten;

@@ -172,12 +172,19 @@ std::optional<std::string> decoded(std::string_view raw) {
     std::string out;
     out.reserve(raw.size());
     for (std::size_t i = 0; i < raw.size();) {
-        if (raw[i] == '\r' || raw[i] == '\0') {
-            return std::nullopt;
+        // Runs of plain text are copied whole: books hold few references.
+        std::size_t plain_end = i;
+        while (plain_end < raw.size() && raw[plain_end] != '&' && raw[plain_end] != '\r' &&
+               raw[plain_end] != '\0') {
+            ++plain_end;
+        }
+        out.append(raw.substr(i, plain_end - i));
+        i = plain_end;
+        if (i == raw.size()) {
+            break;
         }
         if (raw[i] != '&') {
-            out += raw[i++];
-            continue;
+            return std::nullopt; // a carriage return or a NUL: the parser rewrites them
         }
         const auto end = raw.find(';', i);
         if (end == std::string_view::npos || end - i > 10) {
@@ -496,24 +503,30 @@ std::string HtmlFragment::print(Node node) {
 std::string escape_html(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 8);
-    for (const char c : text) {
-        switch (c) {
+    // Runs between the characters that need a reference are copied whole.
+    std::size_t run_start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::string_view reference;
+        switch (text[i]) {
         case '&':
-            out += "&amp;";
+            reference = "&amp;";
             break;
         case '<':
-            out += "&lt;";
+            reference = "&lt;";
             break;
         case '>':
-            out += "&gt;";
+            reference = "&gt;";
             break;
         case '"':
-            out += "&quot;";
+            reference = "&quot;";
             break;
         default:
-            out += c;
+            continue;
         }
+        out.append(text.substr(run_start, i - run_start)).append(reference);
+        run_start = i + 1;
     }
+    out.append(text.substr(run_start));
     return out;
 }
 

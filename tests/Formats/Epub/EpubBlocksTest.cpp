@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 using namespace lirane;
 
 namespace {
@@ -84,9 +86,8 @@ TEST(EpubBlocks, BlocksAreFoundByKindNarrowedAndKeptAsWritten) {
 std::string tags_in(std::string_view markup, std::string_view name) {
     std::string out;
     for_each_tag(markup, name, [&](const ElementTag& tag) {
-        out += (out.empty() ? "" : " ") + std::string(tag.closing ? "/" : "") +
-               std::to_string(tag.start) + "-" + std::to_string(tag.end) +
-               (tag.self_closing ? "s" : "");
+        out += fmt::format("{}{}{}-{}{}", out.empty() ? "" : " ", tag.closing ? "/" : "", tag.start,
+                           tag.end, tag.self_closing ? "s" : "");
         return true;
     });
     return out;
@@ -95,7 +96,7 @@ std::string tags_in(std::string_view markup, std::string_view name) {
 std::string spans_in(std::string_view document, std::string_view name, bool numbered) {
     std::string out;
     for_each_element_span(document, name, numbered, [&](std::size_t start, std::size_t end) {
-        out += (out.empty() ? "" : " ") + std::to_string(start) + "-" + std::to_string(end);
+        out += fmt::format("{}{}-{}", out.empty() ? "" : " ", start, end);
     });
     return out;
 }
@@ -223,7 +224,7 @@ TEST(EpubBlocks, PlainMarkupReadDirectlyGivesTheFullParsersTree) {
     std::size_t direct_blocks = 0;
     for (const char* book : {"live-manual.en.epub", "ubuntu-packaging-guide.epub"}) {
         EpubAccessor::read_content(ZipReader(data / book), [&](EpubContentDocument&& document) {
-            for (const auto& block : epub_blocks(document.text)) {
+            for (const auto& block : epub_blocks(document.take_text())) {
                 const std::string& markup = block.original_html;
                 const HtmlFragment direct(markup);
                 direct_blocks += direct.read_directly() ? 1 : 0;

@@ -144,6 +144,13 @@ TEST_F(EpubBook, BadBooksAreRefusedNamingTheBookAndTheEntry) {
             archive[i] = static_cast<char>(~archive[i]);
         }
     };
+    // A content document's compressed data garbled: it is inflated away from the archive.
+    const auto garble_chapter = [](std::string& archive) {
+        const auto data = archive.find("OPS/c1.xhtml") + 12; // its local header comes first
+        for (std::size_t i = data; i < data + 8; ++i) {
+            archive[i] = static_cast<char>(~archive[i]);
+        }
+    };
     auto not_utf8 = small_book();
     not_utf8[2].second = xhtml("<p>caf\xE9</p>");
     auto no_package = small_book();
@@ -158,6 +165,7 @@ TEST_F(EpubBook, BadBooksAreRefusedNamingTheBookAndTheEntry) {
         {"entry climbing out", climbing, "'../../evil.sh' would be unpacked outside"},
         {"entry data lost", small_book(), "entry \"OPS/s.css\" is damaged", lose_style_sheet},
         {"mimetype garbled", small_book(), "entry \"mimetype\" is damaged", garble_mimetype},
+        {"content garbled", small_book(), "entry \"OPS/c1.xhtml\" is damaged", garble_chapter},
     };
     for (const auto& c : cases) {
         const fs::path book = dir / c.name / "book.epub";
