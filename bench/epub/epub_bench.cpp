@@ -5,11 +5,14 @@
 //   epub_bench generate FOLDER   writes FOLDER/bench.epub
 //   epub_bench measure FILE      prints the figures for that book as one JSON object
 #include "Base/Console.h"
+#include "Base/HugePageHeap.h"
 #include "ModuleFolders/Formats/Epub/EpubReader.h"
 #include "ModuleFolders/Formats/Epub/EpubWriter.h"
 #include "ModuleFolders/Zip/ZipWriter.h"
 
 #include "bench/support/Measure.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <chrono>
@@ -73,7 +76,7 @@ void generate(const std::filesystem::path& folder) {
     std::string spine;
     std::string nav;
     for (int i = 1; i <= CHAPTERS; ++i) {
-        const std::string id = "c" + std::to_string(i);
+        const std::string id = fmt::format("c{}", i);
         manifest += "<item id=\"" + id + "\" href=\"text/" + id +
                     ".xhtml\" media-type=\"application/xhtml+xml\"/>\n";
         spine += "<itemref idref=\"" + id + "\"/>\n";
@@ -150,6 +153,7 @@ int measure(const std::filesystem::path& book) {
 } // namespace
 
 int main(int argc, char** argv) {
+    use_huge_page_heap(argv); // as the program itself does
     if (argc != 3) {
         std::fprintf(stderr, "usage: epub_bench generate FOLDER | measure FILE\n");
         return 2;

@@ -4,6 +4,7 @@
 //   po_bench generate FOLDER   writes FOLDER/bench.po
 //   po_bench measure FILE      prints the figures for that file as one JSON object
 #include "Base/Console.h"
+#include "Base/HugePageHeap.h"
 #include "Base/TextFile.h"
 #include "ModuleFolders/Formats/Po/PoReader.h"
 #include "ModuleFolders/Formats/Po/PoWriter.h"
@@ -107,6 +108,7 @@ int measure(const std::filesystem::path& file) {
 } // namespace
 
 int main(int argc, char** argv) {
+    use_huge_page_heap(argv); // as the program itself does
     std::ostringstream console;
     Console::instance().set_output(&console, false);
     if (argc == 3 && std::strcmp(argv[1], "generate") == 0) {

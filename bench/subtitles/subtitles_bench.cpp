@@ -5,6 +5,7 @@
 //   subtitles_bench generate FOLDER   writes FOLDER/bench.srt and FOLDER/bench.ass
 //   subtitles_bench measure FILE      prints the figures for that file as one JSON object
 #include "Base/Console.h"
+#include "Base/HugePageHeap.h"
 #include "Base/TextFile.h"
 #include "ModuleFolders/Formats/Ass/AssReader.h"
 #include "ModuleFolders/Formats/Ass/AssWriter.h"
@@ -148,6 +149,7 @@ int measure(const std::filesystem::path& file) {
 } // namespace
 
 int main(int argc, char** argv) {
+    use_huge_page_heap(argv); // as the program itself does
     if (argc != 3) {
         std::fprintf(stderr, "usage: subtitles_bench generate FOLDER | measure FILE\n");
         return 2;
