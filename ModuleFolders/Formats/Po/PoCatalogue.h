@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -45,6 +46,12 @@ public:
 // declares (UTF-8 when it declares none) to UTF-8. Throws PoSyntaxError for a malformed
 // catalogue or one whose texts do not decode, std::runtime_error when the file cannot be read.
 PoCatalogue read_po_catalogue(const std::filesystem::path& path);
+
+// The same read, with each entry other than the header handed to `take` in file order as soon
+// as it is made, so that a reader never holds them all twice; returns the catalogue's header
+// comment and fields (its `entries` stay empty).
+PoCatalogue read_po_entries(const std::filesystem::path& path,
+                            const std::function<void(PoEntry&&)>& take);
 
 // The catalogue in the GNU gettext PO layout that `msgcat --no-wrap` writes: header entry
 // first, comments in their usual order, strings broken only after embedded line breaks,

@@ -271,6 +271,15 @@ private:
 } // namespace
 
 PoCatalogue read_po_catalogue(const std::filesystem::path& path) {
+    std::vector<PoEntry> entries;
+    PoCatalogue catalogue =
+        read_po_entries(path, [&](PoEntry&& entry) { entries.push_back(std::move(entry)); });
+    catalogue.entries = std::move(entries);
+    return catalogue;
+}
+
+PoCatalogue read_po_entries(const std::filesystem::path& path,
+                            const std::function<void(PoEntry&&)>& take) {
     const std::string bytes = read_text_file(path);
     const std::size_t invalid_utf8_at = first_invalid_utf8(bytes);
     const auto byte_read =
@@ -333,7 +342,7 @@ PoCatalogue read_po_catalogue(const std::filesystem::path& path) {
         } else {
             entry.flags = library_flags(message);
         }
-        catalogue.entries.push_back(std::move(entry));
+        take(std::move(entry));
     }
     return catalogue;
 }

@@ -9,24 +9,24 @@ PoReader::PoReader(const ReaderInitParams& params) : BaseSourceReader(params.inp
 
 CacheFilePtr PoReader::on_read_source(const std::filesystem::path& path,
                                       const PreReadMetadata& /*metadata*/) {
-    const PoCatalogue catalogue = read_po_catalogue(path);
     auto file = std::make_shared<CacheFile>();
-    Json metadata = Json::object();
-    for (const auto& [name, value] : catalogue.metadata) {
-        metadata[name] = value;
-    }
-    file->set_extra("metadata", std::move(metadata));
-    file->set_extra("header", catalogue.header_comment);
     Json obsolete = Json::array();
-    for (const auto& entry : catalogue.entries) {
+    // Entries become items as they are read, so the catalogue is never held a second time.
+    const PoCatalogue header = read_po_entries(path, [&](PoEntry&& entry) {
         if (entry.obsolete) {
             obsolete.push_back(po_obsolete_entry_json(entry));
         } else if (!entry.msgid.empty()) {
-            auto item = std::make_shared<CacheItem>(0, entry.msgid);
+            auto item = std::make_shared<CacheItem>(0, std::move(entry.msgid));
             item->set_extra_map(po_entry_extra_map(entry));
             file->add_item(std::move(item));
         }
+    });
+    Json metadata = Json::object();
+    for (const auto& [name, value] : header.metadata) {
+        metadata[name] = value;
     }
+    file->set_extra("metadata", std::move(metadata));
+    file->set_extra("header", header.header_comment);
     if (!obsolete.empty()) {
         file->set_extra("obsolete", std::move(obsolete));
     }
