@@ -281,7 +281,10 @@ PoEntry po_entry_from_item(const RecordWithExtra& item) {
             entry.previous_msgid_plural = std::string(value);
         }
     });
-    return refused ? entry_from(RecordParts(item)) : entry;
+    if (refused) {
+        return entry_from(RecordParts(item));
+    }
+    return entry;
 }
 
 Json po_obsolete_entry_json(const PoEntry& entry) {

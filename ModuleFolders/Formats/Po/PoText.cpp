@@ -10,7 +10,16 @@ namespace lirane {
 namespace {
 
 void append_escaped(std::string& out, std::string_view text) {
-    for (const char c : text) {
+    // Runs of characters that need no escape are copied whole.
+    std::size_t run_start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool control = static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+        if (!control && c != '"' && c != '\\') {
+            continue;
+        }
+        out.append(text.substr(run_start, i - run_start));
+        run_start = i + 1;
         switch (c) {
         case '"':
             out += "\\\"";
@@ -40,13 +49,10 @@ void append_escaped(std::string& out, std::string_view text) {
             out += "\\v";
             break;
         default:
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-                out += fmt::format("\\{:03o}", static_cast<unsigned char>(c));
-            } else {
-                out += c;
-            }
+            out += fmt::format("\\{:03o}", static_cast<unsigned char>(c));
         }
     }
+    out.append(text.substr(run_start));
 }
 
 // One keyword with its string: on one line, or, when the text has a line break before its

@@ -63,6 +63,7 @@ PoCatalogue catalogue_of(const CacheFile& file, const std::filesystem::path& out
         }
     }
     const std::size_t plural_count = po_plural_count(catalogue);
+    catalogue.entries.reserve(file.items().size());
     for (const auto& item : file.items()) {
         PoEntry entry = po_entry_from_item(*item);
         entry.msgid = item->source_text();
