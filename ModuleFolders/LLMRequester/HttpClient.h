@@ -4,6 +4,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -31,7 +32,8 @@ struct HttpTransportError : std::runtime_error {
 
 // One pooled connection set on a libcurl multi handle, driven by its own thread. Any number
 // of threads may call `send` at once; their transfers share the pool, so a connection opened
-// for one request is reused by the next one to the same address.
+// for one request is reused by the next one to the same address. The thread waits on epoll
+// for the sockets libcurl names, so each wake touches only the transfers with something to do.
 class HttpClient {
 public:
     static constexpr long MAX_CONNECTIONS = 256;
@@ -51,11 +53,17 @@ public:
 
 private:
     struct Transfer;
+    friend struct HttpClientEvents;
 
     void run();
     void configure(Transfer& transfer);
+    void wake();
 
     void* multi_;
+    int epoll_fd_ = -1;
+    int wake_fd_ = -1; // an eventfd: written by `send`, read by the loop
+    // When libcurl wants its timer served; none: no timer. Touched by the loop thread only.
+    std::optional<std::chrono::steady_clock::time_point> timer_due_;
     std::string http_proxy_;
     std::string https_proxy_;
     std::string no_proxy_;
