@@ -54,17 +54,6 @@ void append_escape(std::string& out, unsigned char byte) {
     }
 }
 
-void append_string(std::string& out, const std::string& text) {
-    if (first_invalid_utf8(text) != std::string_view::npos) {
-        // nlohmann's own replacement rules for broken UTF-8.
-        out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
-        return;
-    }
-    out += '"';
-    append_json_escaped(out, text);
-    out += '"';
-}
-
 void append_value(std::string& out, const Json& value) {
     switch (value.type()) {
     case Json::value_t::object: {
@@ -75,7 +64,7 @@ void append_value(std::string& out, const Json& value) {
                 out += ',';
             }
             first = false;
-            append_string(out, key);
+            append_json_string(out, key);
             out += ':';
             append_value(out, member);
         }
@@ -96,7 +85,7 @@ void append_value(std::string& out, const Json& value) {
         return;
     }
     case Json::value_t::string:
-        append_string(out, value.get_ref<const std::string&>());
+        append_json_string(out, value.get_ref<const std::string&>());
         return;
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned: {
@@ -181,7 +170,18 @@ void append_json_compact(std::string& out, const Json& value) {
     append_value(out, value);
 }
 
-Json parse_json_or_discarded(std::string_view text) {
+void append_json_string(std::string& out, std::string_view text) {
+    if (first_invalid_utf8(text) != std::string_view::npos) {
+        // nlohmann's own replacement rules for broken UTF-8.
+        out += Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+        return;
+    }
+    out += '"';
+    append_json_escaped(out, text);
+    out += '"';
+}
+
+bool visit_json(std::string_view text, const JsonVisitor& visit) {
     // Each thread keeps a parser for small documents, which are most (answers, stored values),
     // so that its buffers are not made again for every one; a large document gets its own.
     constexpr std::size_t KEPT_PARSER_LIMIT = 64 << 10;
@@ -189,11 +189,22 @@ Json parse_json_or_discarded(std::string_view text) {
     std::optional<simdjson::dom::parser> own;
     simdjson::dom::parser& parser = text.size() <= KEPT_PARSER_LIMIT ? kept : own.emplace();
     simdjson::dom::element document;
-    if (parser.parse(simdjson::padded_string(text)).get(document) != simdjson::SUCCESS) {
+    if (parser.parse(text.data(), text.size(), true).get(document) != simdjson::SUCCESS) {
+        return false;
+    }
+    visit(document);
+    return true;
+}
+
+Json parse_json_or_discarded(std::string_view text) {
+    Json parsed;
+    if (!visit_json(text, [&](const simdjson::dom::element& document) {
+            parsed = from_element(document);
+        })) {
         // Numbers too large for 64 bits, and texts that are not JSON: nlohmann decides.
         return Json::parse(text, nullptr, false);
     }
-    return from_element(document);
+    return parsed;
 }
 
 } // namespace lirane

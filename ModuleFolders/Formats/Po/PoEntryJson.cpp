@@ -1,7 +1,6 @@
 #include "ModuleFolders/Formats/Po/PoEntryJson.h"
 
 #include "Base/QuickJson.h"
-#include "Base/Utf8.h"
 
 #include <simdjson.h>
 
@@ -89,34 +88,6 @@ PoEntry entry_from(const Parts& parts) {
     return entry;
 }
 
-// A text as a JSON string, as nlohmann's dump writes it (broken UTF-8 replaced).
-void append_json_text(std::string& out, std::string_view text) {
-    if (first_invalid_utf8(text) != std::string_view::npos) {
-        append_json_compact(out, Json(std::string(text)));
-        return;
-    }
-    out += '"';
-    append_json_escaped(out, text);
-    out += '"';
-}
-
-// The stored compact JSON of a value, parsed; nullopt when the vector parser refuses it.
-// Values kept with an item are small, so each thread keeps one parser for them; a larger one
-// gets a parser of its own, so that no thread holds a large buffer.
-template <class Read>
-bool read_stored_json(std::string_view json, const Read& read) {
-    constexpr std::size_t KEPT_PARSER_LIMIT = 64 << 10;
-    thread_local simdjson::dom::parser kept;
-    std::optional<simdjson::dom::parser> own;
-    simdjson::dom::parser& parser = json.size() <= KEPT_PARSER_LIMIT ? kept : own.emplace();
-    simdjson::dom::element value;
-    if (parser.parse(json.data(), json.size(), true).get(value) != simdjson::SUCCESS) {
-        return false;
-    }
-    read(value);
-    return true;
-}
-
 // A reference's line as the general reading gives it: a text as it is, a whole number in
 // digits, anything else empty.
 std::string line_text(simdjson::dom::element line) {
@@ -138,7 +109,7 @@ std::string line_text(simdjson::dom::element line) {
 // "occurrences": [[file, line], ...], a line given as a text or a whole number.
 bool read_references(std::string_view json,
                      std::vector<std::pair<std::string, std::string>>& references) {
-    return read_stored_json(json, [&](simdjson::dom::element value) {
+    return visit_json(json, [&](const simdjson::dom::element& value) {
         simdjson::dom::array occurrences;
         if (value.get(occurrences) != simdjson::SUCCESS) {
             return;
@@ -159,7 +130,7 @@ bool read_references(std::string_view json,
 
 // "flags": the texts of a list; other values are skipped.
 bool read_texts(std::string_view json, std::vector<std::string>& texts) {
-    return read_stored_json(json, [&](simdjson::dom::element value) {
+    return visit_json(json, [&](const simdjson::dom::element& value) {
         simdjson::dom::array list;
         if (value.get(list) != simdjson::SUCCESS) {
             return;
@@ -192,9 +163,9 @@ ExtraMap po_entry_extra_map(const PoEntry& entry) {
     std::string json = "[";
     for (const auto& [file, line] : entry.references) {
         json += json.size() == 1 ? "[" : ",[";
-        append_json_text(json, file);
+        append_json_string(json, file);
         json += ',';
-        append_json_text(json, line);
+        append_json_string(json, line);
         json += ']';
     }
     json += ']';
@@ -204,7 +175,7 @@ ExtraMap po_entry_extra_map(const PoEntry& entry) {
         if (json.size() > 1) {
             json += ',';
         }
-        append_json_text(json, flag);
+        append_json_string(json, flag);
     }
     json += ']';
     extras.json("flags", json);
