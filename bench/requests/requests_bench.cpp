@@ -1,14 +1,19 @@
 // Sends the same chat-completion requests to a running lirane-mock-llm twice: through our
 // dispatcher and one pooled client from many threads, and through a plain libcurl multi loop
 // with the same number of transfers in flight. Prints one JSON line with both figures.
-// Usage: requests_bench URL [REQUESTS] [THREADS]
+// Given a file of request bodies (one JSON body per line, as lirane-mock-llm
+// --record-chat-bodies writes them), only the plain loop runs, sending those bodies in turn:
+// the end-to-end benchmark uses this to time exactly the requests the program sent.
+// Usage: requests_bench URL [REQUESTS] [THREADS] [BODIES_FILE]
 #include "ModuleFolders/LLMRequester/LLMRequester.h"
 
 #include <curl/curl.h>
+#include <fmt/format.h>
 #include <sys/resource.h>
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -79,16 +84,35 @@ size_t collect(char* data, size_t size, size_t count, void* body) {
     return size * count;
 }
 
-// The reference: one thread, one multi handle, `parallel` transfers kept in flight.
-int run_plain_curl(const std::string& url, int requests, int parallel) {
-    const auto body = Json{{"model", "bench-model"},
-                           {"messages", Json::array({{{"role", "system"}, {"content", "SYSTEM"}}})},
-                           {"stream", false}};
-    auto full = body;
+// The short chat request both sides send when no bodies are given.
+std::vector<std::string> default_payloads() {
+    auto full = Json{{"model", "bench-model"},
+                     {"messages", Json::array({{{"role", "system"}, {"content", "SYSTEM"}}})},
+                     {"stream", false}};
     for (const auto& message : messages()) {
         full["messages"].push_back(message);
     }
-    const auto payload = full.dump();
+    return {full.dump()};
+}
+
+std::vector<std::string> read_payloads(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> payloads;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty()) {
+            payloads.push_back(std::move(line));
+        }
+    }
+    if (payloads.empty()) {
+        throw std::runtime_error(fmt::format("no request bodies in {}", path));
+    }
+    return payloads;
+}
+
+// The reference: one thread, one multi handle, `parallel` transfers kept in flight, sending
+// the payloads in turn.
+int run_plain_curl(const std::string& url, int requests, int parallel,
+                   const std::vector<std::string>& payloads) {
     const auto endpoint = url + "/v1/chat/completions";
     curl_slist* headers = nullptr;
     headers = curl_slist_append(headers, "Authorization: Bearer bench-key-0000000000");
@@ -100,6 +124,7 @@ int run_plain_curl(const std::string& url, int requests, int parallel) {
     int failures = 0;
     std::string sink;
     auto start_one = [&] {
+        const auto& payload = payloads[static_cast<std::size_t>(started) % payloads.size()];
         CURL* easy = curl_easy_init();
         curl_easy_setopt(easy, CURLOPT_URL, endpoint.c_str());
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
@@ -151,18 +176,32 @@ Json figures_json(const Figures& figures, int requests) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::cerr << "Usage: requests_bench URL [REQUESTS] [THREADS]\n";
+        std::cerr << "Usage: requests_bench URL [REQUESTS] [THREADS] [BODIES_FILE]\n";
         return 64;
     }
     const std::string url = argv[1];
     const int requests = argc > 2 ? std::stoi(argv[2]) : 2000;
     const int threads = argc > 3 ? std::stoi(argv[3]) : 32;
     curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (argc > 4) {
+        const auto payloads = read_payloads(argv[4]);
+        run_plain_curl(url, threads, threads, payloads); // opens the connections
+        const auto plain =
+            measure([&] { return run_plain_curl(url, requests, threads, payloads); });
+        std::cout << Json{{"requests", requests},
+                          {"threads", threads},
+                          {"bodies", payloads.size()},
+                          {"plain_curl", figures_json(plain, requests)}}
+                         .dump()
+                  << std::endl;
+        return plain.failures == 0 ? 0 : 1;
+    }
     // A short warm-up on both sides opens the connections before the clock runs.
     run_ours(url, threads, threads);
-    run_plain_curl(url, threads, threads);
+    const auto payloads = default_payloads();
+    run_plain_curl(url, threads, threads, payloads);
     const auto ours = measure([&] { return run_ours(url, requests, threads); });
-    const auto plain = measure([&] { return run_plain_curl(url, requests, threads); });
+    const auto plain = measure([&] { return run_plain_curl(url, requests, threads, payloads); });
     std::cout << Json{{"requests", requests},
                       {"threads", threads},
                       {"ours", figures_json(ours, requests)},

@@ -19,8 +19,11 @@ int main(int argc, char** argv) {
                 return 64;
             }
             (argument == "--port" ? options.port : options.threads) = static_cast<int>(value);
+        } else if (argument == "--record-chat-bodies" && i + 1 < argc) {
+            options.chat_bodies_file = argv[++i];
         } else {
-            std::cerr << "Usage: lirane-mock-llm [--port N] [--threads N]\n";
+            std::cerr << "Usage: lirane-mock-llm [--port N] [--threads N] "
+                         "[--record-chat-bodies FILE]\n";
             return argument == "--help" || argument == "-h" ? 0 : 64;
         }
     }

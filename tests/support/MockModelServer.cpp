@@ -20,6 +20,13 @@ MockModelServer::MockModelServer(MockModelServerOptions options)
     // would hide a client that never reuses one.
     server_->set_keep_alive_max_count(1000000);
     server_->set_keep_alive_timeout(options_.keep_alive_seconds);
+    if (!options_.chat_bodies_file.empty()) {
+        chat_bodies_ = std::make_unique<std::ofstream>(options_.chat_bodies_file, std::ios::binary);
+        if (!*chat_bodies_) {
+            throw std::runtime_error("the mock model server cannot write " +
+                                     options_.chat_bodies_file);
+        }
+    }
     install_routes();
     // The library listens with a backlog of 5: a client that opens 32 connections at once
     // would see some of them dropped and retried a second later. The listening socket is
@@ -83,6 +90,11 @@ void MockModelServer::record(const std::string& vendor, const httplib::Request& 
         recorded.headers[lower] = value;
     }
     std::lock_guard lock(mutex_);
+    if (chat_bodies_ && vendor == "openai" && !recorded.body.is_null()) {
+        // Compact, so one body per line; flushed because the benchmark stops the server by a
+        // signal.
+        *chat_bodies_ << recorded.body.dump() << '\n' << std::flush;
+    }
     last_[vendor] = std::move(recorded);
 }
 

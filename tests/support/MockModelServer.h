@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -32,6 +33,9 @@ struct MockModelServerOptions {
     int keep_alive_seconds = 1;
     // Bedrock requests must be signed with this secret key (any access key id).
     std::string aws_secret_key = "mock-aws-secret-key-0123456789";
+    // When set, every OpenAI chat body received is appended to this file, one per line, so a
+    // benchmark can send exactly the same bodies again through another client.
+    std::string chat_bodies_file{};
 };
 
 // One request as the server saw it.
@@ -83,6 +87,7 @@ private:
     mutable std::mutex mutex_;
     std::set<std::string> connections_;
     std::map<std::string, RecordedRequest> last_;
+    std::unique_ptr<std::ofstream> chat_bodies_;
 };
 
 } // namespace lirane::test
