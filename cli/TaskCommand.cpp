@@ -188,7 +188,7 @@ int run_task_command(TaskType mode, std::vector<std::string> arguments) {
     const auto current = cache_manager.project();
     if (current && current->stats_data()) {
         try {
-            session.save_cache();
+            session.save_cache_if_changed();
         } catch (const std::exception& e) {
             Base::error("Could not save the project cache: " + Console::escape(e.what()));
         }

@@ -99,6 +99,7 @@ CacheProjectPtr CacheManager::project() const {
 void CacheManager::load_from_project(CacheProjectPtr project) {
     std::lock_guard lock(state_mutex_);
     project_ = std::move(project);
+    on_disk_current_ = false;
 }
 
 void CacheManager::load_from_file(const fs::path& output_folder) {
@@ -114,6 +115,7 @@ void CacheManager::load_from_file(const fs::path& output_folder) {
     // A project opened from its cache is saved back there.
     save_target_ = output_folder;
     edited_since_save_ = false;
+    on_disk_current_ = true;
 }
 
 CacheProjectPtr CacheManager::read_from_file(const fs::path& path) {
@@ -124,6 +126,9 @@ CacheProjectPtr CacheManager::read_from_file(const fs::path& path) {
 
 void CacheManager::set_save_target(const fs::path& output_folder) {
     std::lock_guard lock(state_mutex_);
+    if (save_target_ != output_folder) {
+        on_disk_current_ = false;
+    }
     save_target_ = output_folder;
 }
 
@@ -131,6 +136,7 @@ void CacheManager::require_save_to_file(const fs::path& output_folder) {
     std::lock_guard lock(state_mutex_);
     save_target_ = output_folder;
     save_requested_ = true;
+    on_disk_current_ = false;
 }
 
 void CacheManager::save_if_requested() {
@@ -147,8 +153,25 @@ void CacheManager::save_if_requested() {
     }
 }
 
+void CacheManager::save_if_changed() {
+    // Taken first, so a save the saver thread is writing right now counts only once it is on
+    // disk.
+    std::lock_guard files(file_lock_);
+    {
+        std::lock_guard lock(state_mutex_);
+        if (on_disk_current_ || !project_) {
+            return;
+        }
+    }
+    save_holding_file_lock();
+}
+
 void CacheManager::save_to_file() {
     std::lock_guard files(file_lock_);
+    save_holding_file_lock();
+}
+
+void CacheManager::save_holding_file_lock() {
     CacheProjectPtr project;
     fs::path target;
     {
@@ -159,14 +182,22 @@ void CacheManager::save_to_file() {
         // project again (at the end of a task that is a whole second write of a big project).
         save_requested_ = false;
         edited_since_save_ = false;
+        // Set before writing: a change made while the file is written clears it again.
+        on_disk_current_ = true;
     }
     if (!project) {
         return;
     }
-    if (target.empty()) {
-        throw std::runtime_error("no output folder is set for saving the project cache");
+    try {
+        if (target.empty()) {
+            throw std::runtime_error("no output folder is set for saving the project cache");
+        }
+        write_cache(*project, target);
+    } catch (...) {
+        std::lock_guard lock(state_mutex_);
+        on_disk_current_ = false; // the next save tries again
+        throw;
     }
-    write_cache(*project, target);
 }
 
 void CacheManager::write_cache(const CacheProject& project, const fs::path& target) const {
@@ -328,6 +359,7 @@ void CacheManager::update_item_text(const std::string& storage_path, std::int64_
     }
     std::lock_guard lock(state_mutex_);
     edited_since_save_ = true;
+    on_disk_current_ = false;
 }
 
 std::vector<SearchResult> CacheManager::search_items(const std::string& query,

@@ -56,6 +56,9 @@ public:
     // Writes the project now when a save was asked for and has not happened yet: results
     // that arrived after the savers stopped at shutdown. Failures go to the console.
     void save_if_requested();
+    // Writes the project unless the cache under the save target already holds it as it is:
+    // a project never saved, a save asked for, an edit or a failed save all write it.
+    void save_if_changed();
 
     // Readies the current project for a task whose cache lives in `output_folder`: a
     // continued task first saves the project there and reloads it, so the task and the cache
@@ -84,6 +87,7 @@ private:
     void stop_savers();
     void save_unsaved_edits();
     void saver_loop();
+    void save_holding_file_lock();
     void write_cache(const CacheProject& project, const std::filesystem::path& target) const;
 
     const std::chrono::milliseconds save_interval_;
@@ -94,6 +98,9 @@ private:
     bool save_requested_ = false;
     bool stop_requested_ = false;
     bool edited_since_save_ = false; // an edit outside a task has no saver to write it
+    // The last save wrote the current project to the save target, and nothing was asked of
+    // it since.
+    bool on_disk_current_ = false;
     std::condition_variable saver_wake_;
     std::vector<std::jthread> savers_;
 };

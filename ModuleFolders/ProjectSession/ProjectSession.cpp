@@ -150,9 +150,13 @@ void ProjectSession::export_to(const fs::path& folder) {
 }
 
 void ProjectSession::save_cache() {
-    const auto paths = require_paths();
-    cache_manager_.set_save_target(paths.translation_output);
+    cache_manager_.set_save_target(require_paths().translation_output);
     cache_manager_.save_to_file();
+}
+
+void ProjectSession::save_cache_if_changed() {
+    cache_manager_.set_save_target(require_paths().translation_output);
+    cache_manager_.save_if_changed();
 }
 
 } // namespace lirane

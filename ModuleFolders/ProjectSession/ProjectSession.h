@@ -71,6 +71,9 @@ public:
     void export_to(const std::filesystem::path& folder);
     // Writes the current project's cache into its own output folder.
     void save_cache();
+    // The same, unless the last save there already holds the project as it is: a task saves
+    // its results as it ends, and writing a big project twice is wasted time.
+    void save_cache_if_changed();
 
 private:
     CacheProjectPtr make_current(CacheProjectPtr project, ProjectPaths paths, bool saved_there);

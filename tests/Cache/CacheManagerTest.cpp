@@ -315,6 +315,39 @@ TEST_F(ManagerTest, ADirectSaveCoversTheRequestsMadeBeforeItButNotThoseAfter) {
     EXPECT_NE(read_text_file(cache).find("late change"), std::string::npos);
 }
 
+TEST_F(ManagerTest, SaveIfChangedWritesOnlyWhatTheCacheOnDiskDoesNotHoldYet) {
+    const auto project = project_of({file_with("a.txt", {"one"})});
+    const auto cache = dir / "out" / "cache" / "LiraneCacheData.json";
+    // Each step leaves the manager in some state; the cache file is then removed, so whether
+    // save_if_changed wrote it again shows what the manager thought of the disk.
+    const std::vector<std::pair<const char*, std::function<void()>>> steps{
+        {"a project never saved", [] {}},
+        {"a save asked for", [&] { manager.require_save_to_file(dir / "out"); }},
+        {"an edit", [&] { manager.update_item_text("a.txt", 1, "translated_text", "edited"); }},
+        {"another project", [&] { project_of({file_with("b.txt", {"two"})}); }},
+        {"another save target", [&] { manager.set_save_target(dir / "other"); }},
+    };
+    manager.set_save_target(dir / "out");
+    for (const auto& [state, step] : steps) {
+        step();
+        manager.set_save_target(dir / "out");
+        manager.save_if_changed();
+        EXPECT_TRUE(std::filesystem::exists(cache)) << state << " must be written";
+        std::filesystem::remove(cache);
+        manager.save_if_changed();
+        EXPECT_FALSE(std::filesystem::exists(cache)) << "written twice after " << state;
+    }
+
+    // A failed save leaves the disk behind: the next call tries again.
+    std::filesystem::remove_all(dir / "out");
+    write_file_atomically(dir / "out", "a file where the output folder should be");
+    manager.require_save_to_file(dir / "out");
+    EXPECT_THROW(manager.save_if_changed(), std::exception);
+    std::filesystem::remove(dir / "out");
+    manager.save_if_changed();
+    EXPECT_TRUE(std::filesystem::exists(cache));
+}
+
 TEST_F(ManagerTest, ContinuedStartSavesAndReloadsOnlyWhenTheOutputFolderExists) {
     const auto original = project_of({file_with("a.txt", {"one"})});
     manager.begin_task(true, dir / "missing");

@@ -52,7 +52,7 @@ struct ProjectSessionTest : ::testing::Test {
         ASSERT_TRUE(parts.session.start_task(mode, continuing));
         ASSERT_TRUE(loop.run_until([&] { return stops > before; }, 30s));
         parts.executor.wait_for_task();
-        parts.session.save_cache();
+        parts.session.save_cache_if_changed();
     }
     std::string cache_of(const char* project) {
         return read_text_file(dir / project / "LiraneOutput" / "cache" / "LiraneCacheData.json");
