@@ -36,6 +36,10 @@ struct PoCatalogue {
     std::vector<PoEntry> entries;
 };
 
+// Below this many entries per core, converting or writing them on one thread is quicker than
+// starting more.
+constexpr std::size_t PO_ENTRIES_PER_THREAD = 2000;
+
 // A catalogue that libgettextpo refuses; the message names the file and the line.
 class PoSyntaxError : public std::runtime_error {
 public:
@@ -47,11 +51,14 @@ public:
 // catalogue or one whose texts do not decode, std::runtime_error when the file cannot be read.
 PoCatalogue read_po_catalogue(const std::filesystem::path& path);
 
-// The same read, with each entry other than the header handed to `take` in file order as soon
-// as it is made, so that a reader never holds them all twice; returns the catalogue's header
-// comment and fields (its `entries` stay empty).
+// The same read for a reader that never holds the entries twice: `expect` is told how many
+// entries there are besides the header, then `take` gets each one as soon as it is made, with
+// its place among them in file order (from 0). For a large catalogue `take` is called from
+// several threads at once. Returns the catalogue's header comment and fields (its `entries`
+// stay empty).
 PoCatalogue read_po_entries(const std::filesystem::path& path,
-                            const std::function<void(PoEntry&&)>& take);
+                            const std::function<void(std::size_t count)>& expect,
+                            const std::function<void(std::size_t index, PoEntry&&)>& take);
 
 // The catalogue in the GNU gettext PO layout that `msgcat --no-wrap` writes: header entry
 // first, comments in their usual order, strings broken only after embedded line breaks,

@@ -1,6 +1,7 @@
 #include "ModuleFolders/Formats/Po/PoCatalogue.h"
 
 #include "Base/Base.h"
+#include "Base/ParallelBlocks.h"
 #include "Base/TextCodec.h"
 #include "Base/TextFile.h"
 #include "Base/Utf8.h"
@@ -272,14 +273,16 @@ private:
 
 PoCatalogue read_po_catalogue(const std::filesystem::path& path) {
     std::vector<PoEntry> entries;
-    PoCatalogue catalogue =
-        read_po_entries(path, [&](PoEntry&& entry) { entries.push_back(std::move(entry)); });
+    PoCatalogue catalogue = read_po_entries(
+        path, [&](std::size_t count) { entries.resize(count); },
+        [&](std::size_t index, PoEntry&& entry) { entries[index] = std::move(entry); });
     catalogue.entries = std::move(entries);
     return catalogue;
 }
 
 PoCatalogue read_po_entries(const std::filesystem::path& path,
-                            const std::function<void(PoEntry&&)>& take) {
+                            const std::function<void(std::size_t)>& expect,
+                            const std::function<void(std::size_t, PoEntry&&)>& take) {
     const std::string bytes = read_text_file(path);
     const std::size_t invalid_utf8_at = first_invalid_utf8(bytes);
     const auto byte_read =
@@ -318,32 +321,45 @@ PoCatalogue read_po_entries(const std::filesystem::path& path,
         layouts_match = fuzzy == (po_message_is_fuzzy(messages[i]) != 0);
     }
 
+    // The header is taken apart here; every other message becomes an entry, numbered in
+    // file order.
+    std::vector<std::size_t> entry_messages;
+    entry_messages.reserve(messages.size());
     bool header_seen = false;
     for (std::size_t i = 0; i < messages.size(); ++i) {
         const po_message_t message = messages[i];
         const bool is_header = !header_seen && po_message_msgctxt(message) == nullptr &&
                                *po_message_msgid(message) == '\0' &&
                                !po_message_is_obsolete(message);
-        if (is_header) {
-            header_seen = true;
-            catalogue.header_comment =
-                comment_text(builder.text(po_message_comments(message)).c_str());
-            std::string header = builder.text(po_message_msgstr(message));
-            if (byte_read) {
-                header = byte_read->restore_charset(std::move(header));
-            }
-            catalogue.metadata = header_fields(header);
+        if (!is_header) {
+            entry_messages.push_back(i);
             continue;
         }
-        PoEntry entry = builder.entry(message);
-        if (layouts_match) {
-            entry.line = layouts[i].line;
-            entry.flags = std::move(layouts[i].flags);
-        } else {
-            entry.flags = library_flags(message);
+        header_seen = true;
+        catalogue.header_comment = comment_text(builder.text(po_message_comments(message)).c_str());
+        std::string header = builder.text(po_message_msgstr(message));
+        if (byte_read) {
+            header = byte_read->restore_charset(std::move(header));
         }
-        take(std::move(entry));
+        catalogue.metadata = header_fields(header);
     }
+    expect(entry_messages.size());
+    // The library's messages are only read from here on (it is still locked against other
+    // reads), so a large catalogue is converted on every core.
+    for_each_block(entry_messages.size(), PO_ENTRIES_PER_THREAD,
+                   [&](std::size_t begin, std::size_t end) {
+                       for (std::size_t index = begin; index < end; ++index) {
+                           const std::size_t i = entry_messages[index];
+                           PoEntry entry = builder.entry(messages[i]);
+                           if (layouts_match) {
+                               entry.line = layouts[i].line;
+                               entry.flags = std::move(layouts[i].flags);
+                           } else {
+                               entry.flags = library_flags(messages[i]);
+                           }
+                           take(index, std::move(entry));
+                       }
+                   });
     return catalogue;
 }
 

@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "Base/ParallelBlocks.h"
+
 #include <algorithm>
+#include <mutex>
 #include <string_view>
 
 namespace lirane {
@@ -224,9 +227,27 @@ std::string po_text(const PoCatalogue& catalogue) {
         header.msgstr.front() += name + ": " + value + "\n";
     }
     append_entry(out, header);
-    for (const auto& entry : catalogue.entries) {
-        out += '\n';
-        append_entry(out, entry);
+    // Blocks of entries are written on every core, each into its own text, joined in order.
+    std::mutex parts_mutex;
+    std::vector<std::pair<std::size_t, std::string>> parts;
+    const auto& entries = catalogue.entries;
+    for_each_block(entries.size(), PO_ENTRIES_PER_THREAD, [&](std::size_t begin, std::size_t end) {
+        std::string part;
+        for (auto i = begin; i < end; ++i) {
+            part += '\n';
+            append_entry(part, entries[i]);
+        }
+        std::lock_guard lock(parts_mutex);
+        parts.emplace_back(begin, std::move(part));
+    });
+    std::sort(parts.begin(), parts.end());
+    std::size_t size = out.size();
+    for (const auto& part : parts) {
+        size += part.second.size();
+    }
+    out.reserve(size);
+    for (const auto& part : parts) {
+        out += part.second;
     }
     return out;
 }

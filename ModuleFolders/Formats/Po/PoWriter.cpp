@@ -1,6 +1,7 @@
 #include "ModuleFolders/Formats/Po/PoWriter.h"
 
 #include "Base/Base.h"
+#include "Base/ParallelBlocks.h"
 #include "Base/TextFile.h"
 #include "ModuleFolders/FileOutputer/JsonOutput.h"
 #include "ModuleFolders/Formats/Po/PoCatalogue.h"
@@ -10,6 +11,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace lirane {
 
@@ -36,17 +38,38 @@ std::string with_line_breaks_of(const std::string& msgid, std::string text) {
 }
 
 // msgfmt refuses a translation that changes the msgid's format directives; such a translation
-// is kept but marked fuzzy, which is how gettext marks a translation that needs a look.
-void mark_fuzzy_when_formats_differ(PoEntry& entry, const std::filesystem::path& output_path) {
+// is kept but marked fuzzy, which is how gettext marks a translation that needs a look. Returns
+// the warning that says so.
+std::optional<std::string>
+mark_fuzzy_when_formats_differ(PoEntry& entry, const std::filesystem::path& output_path) {
     const auto problem = po_format_problem(entry);
     if (!problem) {
-        return;
+        return std::nullopt;
     }
     if (std::find(entry.flags.begin(), entry.flags.end(), "fuzzy") == entry.flags.end()) {
         entry.flags.insert(entry.flags.begin(), "fuzzy");
     }
-    Base::warning(fmt::format("{}: the translation of \"{}\" is marked fuzzy: {}",
-                              output_path.string(), entry.msgid, *problem));
+    return fmt::format("{}: the translation of \"{}\" is marked fuzzy: {}", output_path.string(),
+                       entry.msgid, *problem);
+}
+
+PoEntry entry_of(const CacheItem& item, std::size_t plural_count,
+                 const std::filesystem::path& output_path, std::optional<std::string>& warning) {
+    PoEntry entry = po_entry_from_item(item);
+    entry.msgid = item.source_text();
+    if (entry.msgid_plural.empty()) {
+        entry.msgstr = {with_line_breaks_of(entry.msgid, item.final_text())};
+    } else if (has_translation(item)) {
+        entry.msgstr.assign(plural_count, with_line_breaks_of(entry.msgid, item.final_text()));
+    } else {
+        // Untranslated plurals keep both source forms, as msgen does.
+        entry.msgstr.assign(plural_count, entry.msgid_plural);
+        entry.msgstr.front() = entry.msgid;
+    }
+    if (has_translation(item)) {
+        warning = mark_fuzzy_when_formats_differ(entry, output_path);
+    }
+    return entry;
 }
 
 PoCatalogue catalogue_of(const CacheFile& file, const std::filesystem::path& output_path) {
@@ -63,23 +86,19 @@ PoCatalogue catalogue_of(const CacheFile& file, const std::filesystem::path& out
         }
     }
     const std::size_t plural_count = po_plural_count(catalogue);
-    catalogue.entries.reserve(file.items().size());
-    for (const auto& item : file.items()) {
-        PoEntry entry = po_entry_from_item(*item);
-        entry.msgid = item->source_text();
-        if (entry.msgid_plural.empty()) {
-            entry.msgstr = {with_line_breaks_of(entry.msgid, item->final_text())};
-        } else if (has_translation(*item)) {
-            entry.msgstr.assign(plural_count, with_line_breaks_of(entry.msgid, item->final_text()));
-        } else {
-            // Untranslated plurals keep both source forms, as msgen does.
-            entry.msgstr.assign(plural_count, entry.msgid_plural);
-            entry.msgstr.front() = entry.msgid;
+    const auto& items = file.items();
+    // Items are converted on every core; their warnings are then given in file order.
+    catalogue.entries.resize(items.size());
+    std::vector<std::optional<std::string>> warnings(items.size());
+    for_each_block(items.size(), PO_ENTRIES_PER_THREAD, [&](std::size_t begin, std::size_t end) {
+        for (auto i = begin; i < end; ++i) {
+            catalogue.entries[i] = entry_of(*items[i], plural_count, output_path, warnings[i]);
         }
-        if (has_translation(*item)) {
-            mark_fuzzy_when_formats_differ(entry, output_path);
+    });
+    for (const auto& warning : warnings) {
+        if (warning) {
+            Base::warning(*warning);
         }
-        catalogue.entries.push_back(std::move(entry));
     }
     const Json obsolete = file.get_extra("obsolete");
     if (obsolete.is_array()) {

@@ -142,6 +142,64 @@ TEST_F(PoTest, ACatalogueInMsgcatLayoutIsWrittenBackByteForByte) {
     EXPECT_EQ(read_text_file(out("game_translated.po")), read_text_file(in("game.po")));
 }
 
+// A catalogue in msgcat layout big enough to be read and written on several threads: entries
+// of four shapes, numbered, then an obsolete one.
+std::string numbered_catalogue(int entries) {
+    std::string text = read_text_file(DATA / "own-every-part.po");
+    text.resize(text.find("\n\n") + 1); // the header
+    for (int i = 0; i < entries; ++i) {
+        switch (i % 4) {
+        case 0:
+            text += fmt::format("\n#: src/a.c:{0}\n#, c-format\nmsgid \"Item %d number {0}\"\n"
+                                "msgstr \"Item %d number {0}\"\n",
+                                i);
+            break;
+        case 1:
+            text += fmt::format("\nmsgctxt \"place {}\"\nmsgid \"Open\"\nmsgstr \"Open\"\n", i);
+            break;
+        case 2:
+            text += fmt::format("\n# note {0}\n#, fuzzy\n#| msgid \"old {0}\"\nmsgid \"{0} file\"\n"
+                                "msgid_plural \"{0} files\"\nmsgstr[0] \"{0} file\"\n"
+                                "msgstr[1] \"{0} files\"\n",
+                                i);
+            break;
+        default:
+            text += fmt::format("\nmsgid \"\"\n\"Line {0}\\n\"\n\"Line two\\n\"\nmsgstr \"\"\n"
+                                "\"Line {0}\\n\"\n\"Line two\\n\"\n",
+                                i);
+        }
+    }
+    return text + "\n#~ msgid \"Quit\"\n#~ msgstr \"Beenden\"\n";
+}
+
+TEST_F(PoTest, ALargeCatalogueKeepsItsOrderThroughEveryThread) {
+    constexpr int ENTRIES = 10'000;
+    test::write_file(in("big.po"), numbered_catalogue(ENTRIES));
+    const auto project = read("Po");
+    ASSERT_TRUE(project);
+    const auto items = items_of(*project);
+    ASSERT_EQ(items.size(), static_cast<std::size_t>(ENTRIES));
+    for (int i = 0; i < ENTRIES; i += 4) {
+        ASSERT_EQ(items[i]->source_text(), fmt::format("Item %d number {}", i));
+        ASSERT_EQ(items[i]->get_extra("linenum"), 20 + i / 4 * 24); // 24 lines per four entries
+        ASSERT_EQ(items[i + 1]->get_extra("msgctxt"), fmt::format("place {}", i + 1));
+    }
+    EXPECT_EQ(project->files().front()->get_extra("obsolete").size(), 1u);
+    write(*project);
+    EXPECT_EQ(read_text_file(out("big_translated.po")), read_text_file(in("big.po")));
+
+    // Warnings about translations come in file order, whichever thread met them first.
+    translate(*project, {{"Item %d number 4", "Item four"},
+                         {fmt::format("Item %d number {}", ENTRIES - 4), "Last item"}});
+    write(*project);
+    const auto first = console.text().find("\"Item %d number 4\" is marked fuzzy");
+    const auto last =
+        console.text().find(fmt::format("\"Item %d number {}\" is marked fuzzy", ENTRIES - 4));
+    ASSERT_NE(first, std::string::npos) << console.text();
+    ASSERT_NE(last, std::string::npos) << console.text();
+    EXPECT_LT(first, last);
+}
+
 TEST_F(PoTest, TranslationsReplaceTheMsgstrsAndKeepWhatMsgfmtChecks) {
     if (msgfmt_missing()) {
         GTEST_SKIP() << "msgfmt (Debian gettext) is not installed";
