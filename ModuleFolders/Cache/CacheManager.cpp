@@ -139,6 +139,17 @@ void CacheManager::require_save_to_file(const fs::path& output_folder) {
     on_disk_current_ = false;
 }
 
+void CacheManager::save_in_background(const fs::path& output_folder) {
+    {
+        std::lock_guard lock(state_mutex_);
+        save_target_ = output_folder;
+        save_requested_ = true;
+        save_now_ = true;
+        on_disk_current_ = false;
+    }
+    saver_wake_.notify_all();
+}
+
 void CacheManager::save_if_requested() {
     {
         std::lock_guard lock(state_mutex_);
@@ -506,8 +517,9 @@ void CacheManager::saver_loop() {
     std::unique_lock lock(state_mutex_);
     while (true) {
         // A stop wakes the saver early, so closing the window never waits a whole interval.
-        const bool stopping =
-            saver_wake_.wait_for(lock, save_interval_, [this] { return stop_requested_; });
+        saver_wake_.wait_for(lock, save_interval_, [this] { return stop_requested_ || save_now_; });
+        const bool stopping = stop_requested_;
+        save_now_ = false;
         if (save_requested_) {
             save_requested_ = false;
             lock.unlock();

@@ -52,6 +52,9 @@ public:
     void save_to_file();
     // Sets the save target and asks the saver threads for a save at their next tick.
     void require_save_to_file(const std::filesystem::path& output_folder);
+    // The same, with the saver woken to save at once, while the caller goes on (at the end of
+    // a task the cache is then written while the translated files are).
+    void save_in_background(const std::filesystem::path& output_folder);
     void set_save_target(const std::filesystem::path& output_folder);
     // Writes the project now when a save was asked for and has not happened yet: results
     // that arrived after the savers stopped at shutdown. Failures go to the console.
@@ -97,6 +100,7 @@ private:
     std::filesystem::path save_target_;
     bool save_requested_ = false;
     bool stop_requested_ = false;
+    bool save_now_ = false;
     bool edited_since_save_ = false; // an edit outside a task has no saver to write it
     // The last save wrote the current project to the save target, and nothing was asked of
     // it since.

@@ -364,9 +364,10 @@ void TaskExecutor::finish_task(TaskType mode) {
     if (translating) {
         plugin_manager_.broadcast_event("postprocess_text", settings, project.get());
         convert_scripts(*config_, *project);
-        // Both may change translations: the save at the end of the task writes them.
-        cache_manager_.require_save_to_file(config_->paths().translation_output);
     }
+    // The cache is written while the files are: both only read the project from here on.
+    // (The plugins and the conversion above may have changed translations.)
+    cache_manager_.save_in_background(config_->paths().translation_output);
     const auto& output =
         translating ? config_->paths().translation_output : config_->paths().polishing_output;
     write_project(*config_, *project, output);
