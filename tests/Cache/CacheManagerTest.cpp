@@ -261,6 +261,20 @@ TEST_F(ManagerTest, SaverThreadWritesRequestedSavesAndALastOneAtShutDown) {
         [&] { return read_text_file(cache).find("late change") != std::string::npos; }, 10s));
 }
 
+TEST_F(ManagerTest, ABackgroundSaveIsWrittenAtOnceRatherThanAtTheNextTick) {
+    const auto project = project_of({file_with("a.txt", {"one"})});
+    const auto cache = dir / "out" / "cache" / "LiraneCacheData.json";
+    CacheManager slow{std::chrono::hours(1)};
+    slow.load_from_project(project);
+    slow.begin_task(false, dir / "out");
+    slow.save_in_background(dir / "out");
+    ASSERT_TRUE(loop.run_until([&] { return std::filesystem::exists(cache); }, 10s));
+    slow.save_if_changed(); // waits for the saver's write, and finds nothing left to write
+    const auto written = std::filesystem::last_write_time(cache);
+    slow.save_if_changed();
+    EXPECT_EQ(std::filesystem::last_write_time(cache), written);
+}
+
 TEST_F(ManagerTest, EditsOutsideATaskAreSavedAtShutDownOnlyWhereTheProjectCameFrom) {
     const auto cache = dir / "out" / "cache" / "LiraneCacheData.json";
     project_of({file_with("a.txt", {"one"})});
