@@ -2,8 +2,8 @@
 
 #include "Base/Base.h"
 #include "Base/ParallelBlocks.h"
-#include "Base/TextFile.h"
 #include "ModuleFolders/FileOutputer/JsonOutput.h"
+#include "ModuleFolders/FileOutputer/WriterUtil.h"
 #include "ModuleFolders/Formats/Po/PoCatalogue.h"
 #include "ModuleFolders/Formats/Po/PoEntryJson.h"
 #include "ModuleFolders/Formats/Po/PoFormatCheck.h"
@@ -116,7 +116,7 @@ PoWriter::PoWriter(const WriterInitParams& params) : BaseTranslationWriter(param
 void PoWriter::on_write_translated(const std::filesystem::path& output_path, const CacheFile& file,
                                    const PreWriteMetadata& /*metadata*/,
                                    const std::filesystem::path& /*source_path*/) {
-    write_file_atomically(output_path, po_text(catalogue_of(file, output_path)));
+    write_text_output_verbatim(output_path, po_text(catalogue_of(file, output_path)), "utf-8");
 }
 
 void PoWriter::on_write_bilingual(const std::filesystem::path& output_path, const CacheFile& file,

@@ -2,6 +2,7 @@
 
 #include "Base/Base.h"
 #include "Base/TextFile.h"
+#include "ModuleFolders/FileOutputer/WriterUtil.h"
 #include "ModuleFolders/Formats/Renpy/RenpyDialogue.h"
 
 #include <fmt/format.h>
@@ -73,7 +74,7 @@ void RenpyWriter::on_write_translated(const std::filesystem::path& output_path,
     for (const auto& line : lines) {
         out += line;
     }
-    write_file_atomically(output_path, out);
+    write_text_output_verbatim(output_path, out, "utf-8");
 }
 
 } // namespace lirane
