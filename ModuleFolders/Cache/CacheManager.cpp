@@ -1,6 +1,7 @@
 #include "ModuleFolders/Cache/CacheManager.h"
 
 #include "Base/Console.h"
+#include "Base/ParallelBlocks.h"
 #include "Base/Regex.h"
 #include "Base/StringUtil.h"
 #include "Base/TextFile.h"
@@ -10,7 +11,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <atomic>
 #include <thread>
 
 namespace lirane {
@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Below this many items the threads cost more than they save.
+// Below this many items for each thread, more threads cost more than they save.
 constexpr std::size_t PARALLEL_COUNTING = 4096;
 
 // A file's items and, for each, whether a task takes it and its token count.
@@ -37,7 +37,6 @@ void select_on_all_cores(std::vector<FileSelection>& files, TranslationStatus wa
                          bool by_tokens) {
     constexpr std::size_t BATCH = 256;
     std::vector<std::pair<std::size_t, std::size_t>> batches; // file, first item
-    std::size_t total = 0;
     for (std::size_t f = 0; f < files.size(); ++f) {
         auto& file = files[f];
         file.taken.assign(file.items.size(), 0);
@@ -45,35 +44,22 @@ void select_on_all_cores(std::vector<FileSelection>& files, TranslationStatus wa
         for (std::size_t begin = 0; begin < file.items.size(); begin += BATCH) {
             batches.emplace_back(f, begin);
         }
-        total += file.items.size();
     }
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (auto b = next.fetch_add(1); b < batches.size(); b = next.fetch_add(1)) {
-            auto& file = files[batches[b].first];
-            const auto end = std::min(file.items.size(), batches[b].second + BATCH);
-            for (auto i = batches[b].second; i < end; ++i) {
-                const auto& item = file.items[i];
-                if (item->translation_status() == wanted) {
-                    file.taken[i] = 1;
-                    file.tokens[i] = by_tokens ? item->token_count() : 1;
-                }
-            }
-        }
-    };
-    const std::size_t threads = std::min<std::size_t>(
-        std::max(1u, std::thread::hardware_concurrency()), total / PARALLEL_COUNTING + 1);
-    std::vector<std::jthread> helpers;
-    for (std::size_t t = 1; t < threads; ++t) {
-        helpers.emplace_back([&] {
-            try {
-                work();
-            } catch (const std::exception&) {
-                // The calling thread meets the same failure and reports it.
-            }
-        });
-    }
-    work();
+    // Batches rather than items are shared out, so that files of every size mix.
+    for_each_block(batches.size(), PARALLEL_COUNTING / BATCH,
+                   [&](std::size_t first, std::size_t last) {
+                       for (auto b = first; b < last; ++b) {
+                           auto& file = files[batches[b].first];
+                           const auto end = std::min(file.items.size(), batches[b].second + BATCH);
+                           for (auto i = batches[b].second; i < end; ++i) {
+                               const auto& item = file.items[i];
+                               if (item->translation_status() == wanted) {
+                                   file.taken[i] = 1;
+                                   file.tokens[i] = by_tokens ? item->token_count() : 1;
+                               }
+                           }
+                       }
+                   });
 }
 
 } // namespace
