@@ -274,6 +274,11 @@ void ExtraMap::for_each_value(const ValueVisitor& visit) const {
     });
 }
 
+void ExtraMap::Builder::reserve(std::size_t key_and_value_bytes, std::size_t values) {
+    // Each value also takes two sizes and its kind.
+    packed_.reserve(packed_.size() + key_and_value_bytes + values * 9);
+}
+
 void ExtraMap::Builder::text(std::string_view key, std::string_view text) {
     append_entry(packed_, key, Kind::Text, text);
 }

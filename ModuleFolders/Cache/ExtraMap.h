@@ -58,6 +58,8 @@ public:
     // the map set_value() would make from the same values.
     class Builder {
     public:
+        // Room for the keys and values to come, so the map is not regrown as they are added.
+        void reserve(std::size_t key_and_value_bytes, std::size_t values);
         void text(std::string_view key, std::string_view text);
         // A value other than a text, as the compact JSON set_value() would keep for it.
         void json(std::string_view key, std::string_view compact_json);

@@ -148,7 +148,23 @@ bool read_texts(std::string_view json, std::vector<std::string>& texts) {
 
 ExtraMap po_entry_extra_map(const PoEntry& entry) {
     // The same values, in the same order and forms, as po_entry_extra() set on an item.
+    const auto size_of = [](const std::optional<std::string>& text) {
+        return text ? text->size() : std::size_t{4};
+    };
+    std::size_t lists = 4; // both lists' brackets
+    for (const auto& [file, line] : entry.references) {
+        lists += file.size() + line.size() + 8; // quotes, brackets and commas
+    }
+    for (const auto& flag : entry.flags) {
+        lists += flag.size() + 3;
+    }
     ExtraMap::Builder extras;
+    // The keys, the texts (a few more bytes for any escapes) and the line number.
+    extras.reserve(120 + size_of(entry.msgctxt) + entry.msgid_plural.size() +
+                       entry.extracted_comments.size() + entry.translator_comments.size() + lists +
+                       size_of(entry.previous_msgid) + size_of(entry.previous_msgctxt) +
+                       size_of(entry.previous_msgid_plural) + 20,
+                   11);
     const auto optional_text = [&](const char* key, const std::optional<std::string>& text) {
         if (text) {
             extras.text(key, *text);
@@ -160,7 +176,9 @@ ExtraMap po_entry_extra_map(const PoEntry& entry) {
     extras.text("msgid_plural", entry.msgid_plural);
     extras.text("comment", entry.extracted_comments);
     extras.text("tcomment", entry.translator_comments);
-    std::string json = "[";
+    std::string json;
+    json.reserve(lists);
+    json += '[';
     for (const auto& [file, line] : entry.references) {
         json += json.size() == 1 ? "[" : ",[";
         append_json_string(json, file);
