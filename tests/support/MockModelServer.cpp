@@ -4,6 +4,7 @@
 #include "MockVendorRoutes.h"
 #include "ModuleFolders/LLMRequester/SigV4Signer.h"
 
+#include <fmt/format.h>
 #include <httplib.h>
 
 #include <regex>
@@ -23,8 +24,8 @@ MockModelServer::MockModelServer(MockModelServerOptions options)
     if (!options_.chat_bodies_file.empty()) {
         chat_bodies_ = std::make_unique<std::ofstream>(options_.chat_bodies_file, std::ios::binary);
         if (!*chat_bodies_) {
-            throw std::runtime_error("the mock model server cannot write " +
-                                     options_.chat_bodies_file);
+            throw std::runtime_error(
+                fmt::format("the mock model server cannot write {}", options_.chat_bodies_file));
         }
     }
     install_routes();
