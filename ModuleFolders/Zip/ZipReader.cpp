@@ -18,12 +18,15 @@ std::string open_error_text(int code) {
 
 // Closes an entry on every path out of read().
 struct EntryHandle {
-    zip_file_t* file;
+    explicit EntryHandle(zip_file_t* opened) : file(opened) {}
+    EntryHandle(const EntryHandle&) = delete;
+    EntryHandle& operator=(const EntryHandle&) = delete;
     ~EntryHandle() {
         if (file != nullptr) {
             zip_fclose(file);
         }
     }
+    zip_file_t* file;
 };
 
 } // namespace
@@ -102,6 +105,21 @@ std::string read_declared(zip_file_t* file, std::uint64_t size, const std::files
     return data;
 }
 
+// Opens an entry, refusing one whose data (`data_size` bytes) is too large to hold.
+EntryHandle open_entry(zip_t* archive, const std::filesystem::path& path, std::uint64_t index,
+                       std::string_view name, std::uint64_t data_size, zip_flags_t flags) {
+    if (data_size > ZipReader::max_entry_size) {
+        throw ZipError(fmt::format("{}: entry \"{}\" is too large to read ({} bytes)",
+                                   path.string(), name, data_size));
+    }
+    zip_file_t* file = zip_fopen_index(archive, index, flags);
+    if (file == nullptr) {
+        throw ZipError(fmt::format("{}: entry \"{}\" cannot be read: {}", path.string(), name,
+                                   zip_strerror(archive)));
+    }
+    return EntryHandle(file);
+}
+
 } // namespace
 
 std::string ZipReader::read(std::string_view name) const {
@@ -112,15 +130,7 @@ std::string ZipReader::read(std::string_view name) const {
         throw ZipError(fmt::format("{}: entry \"{}\" is damaged: {}", path_.string(), name,
                                    zip_strerror(archive_)));
     }
-    if (stat.size > max_entry_size) {
-        throw ZipError(fmt::format("{}: entry \"{}\" is too large to read ({} bytes)",
-                                   path_.string(), name, stat.size));
-    }
-    EntryHandle entry{zip_fopen_index(archive_, index, 0)};
-    if (entry.file == nullptr) {
-        throw ZipError(fmt::format("{}: entry \"{}\" cannot be read: {}", path_.string(), name,
-                                   zip_strerror(archive_)));
-    }
+    const EntryHandle entry = open_entry(archive_, path_, index, name, stat.size, 0);
     return read_declared(entry.file, stat.size, path_, name);
 }
 
@@ -142,15 +152,8 @@ ZipStoredEntry ZipReader::read_stored(std::string_view name) const {
         stored.crc32 = data_crc32(stored.bytes);
         return stored;
     }
-    if (stat.size > max_entry_size) {
-        throw ZipError(fmt::format("{}: entry \"{}\" is too large to read ({} bytes)",
-                                   path_.string(), name, stat.size));
-    }
-    EntryHandle entry{zip_fopen_index(archive_, index, ZIP_FL_COMPRESSED)};
-    if (entry.file == nullptr) {
-        throw ZipError(fmt::format("{}: entry \"{}\" cannot be read: {}", path_.string(), name,
-                                   zip_strerror(archive_)));
-    }
+    const EntryHandle entry =
+        open_entry(archive_, path_, index, name, stat.size, ZIP_FL_COMPRESSED);
     stored.bytes = read_declared(entry.file, stat.comp_size, path_, name);
     stored.deflated = stat.comp_method == ZIP_CM_DEFLATE;
     stored.crc32 = stat.crc;
