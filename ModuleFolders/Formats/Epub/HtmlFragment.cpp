@@ -169,22 +169,19 @@ bool closes_itself(std::string_view name) {
 // The text with its character references decoded; nullopt for references beyond XML's own
 // (named HTML references need the full parser's table).
 std::optional<std::string> decoded(std::string_view raw) {
+    // The parser rewrites carriage returns and NULs, wherever they stand.
+    if (raw.find('\r') != std::string_view::npos || raw.find('\0') != std::string_view::npos) {
+        return std::nullopt;
+    }
     std::string out;
     out.reserve(raw.size());
     for (std::size_t i = 0; i < raw.size();) {
         // Runs of plain text are copied whole: books hold few references.
-        std::size_t plain_end = i;
-        while (plain_end < raw.size() && raw[plain_end] != '&' && raw[plain_end] != '\r' &&
-               raw[plain_end] != '\0') {
-            ++plain_end;
-        }
+        const std::size_t plain_end = std::min(raw.find('&', i), raw.size());
         out.append(raw.substr(i, plain_end - i));
         i = plain_end;
         if (i == raw.size()) {
             break;
-        }
-        if (raw[i] != '&') {
-            return std::nullopt; // a carriage return or a NUL: the parser rewrites them
         }
         const auto end = raw.find(';', i);
         if (end == std::string_view::npos || end - i > 10) {
