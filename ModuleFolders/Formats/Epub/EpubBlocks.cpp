@@ -158,7 +158,9 @@ std::string block_text(HtmlFragment::Node node) {
     return std::string(trim(text));
 }
 
-std::optional<EpubBlock> block_of(std::string_view match, const BlockKind& kind) {
+// `match` is a view into `document`.
+std::optional<EpubBlock> block_of(std::string_view document, std::string_view match,
+                                  const BlockKind& kind) {
     const std::string_view repaired_match = trim(repaired(match));
     const HtmlFragment outer(repaired_match);
     const auto top = outer.first_element();
@@ -205,7 +207,9 @@ std::optional<EpubBlock> block_of(std::string_view match, const BlockKind& kind)
         HtmlFragment::contains_element(block_element, kind.disqualifying)) {
         return std::nullopt;
     }
-    return EpubBlock{std::string(markup), std::move(name), std::move(text)};
+    const std::size_t start =
+        found ? static_cast<std::size_t>(found->data() - document.data()) : std::string::npos;
+    return EpubBlock{std::string(markup), start, std::move(name), std::move(text)};
 }
 
 } // namespace
@@ -219,7 +223,7 @@ std::vector<EpubBlock> epub_blocks(std::string_view document) {
     for (const auto& kind : block_kinds()) {
         for_each_element_span(
             document, kind.name, kind.numbered, [&](std::size_t start, std::size_t end) {
-                if (auto block = block_of(document.substr(start, end - start), kind)) {
+                if (auto block = block_of(document, document.substr(start, end - start), kind)) {
                     blocks.push_back(std::move(*block));
                 }
             });

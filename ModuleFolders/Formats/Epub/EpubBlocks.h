@@ -11,6 +11,9 @@ namespace lirane {
 // made single blanks).
 struct EpubBlock {
     std::string original_html;
+    // Where the markup starts in the document; npos for markup the parser had to complete,
+    // which the document does not hold as it stands.
+    std::size_t start = std::string::npos;
     std::string tag_type;
     std::string text;
 };

@@ -8,9 +8,11 @@
 namespace lirane {
 
 // EPUB books: every text block of every XHTML content document is an item, with the name of
-// its element ("tag_type") and the manifest id of its document ("item_id"), so the writer can
-// find the block again in the source book. (Cache files of earlier versions also hold each
-// block's markup as "original_html"; the writer still uses it where it is there.)
+// its element ("tag_type"), the manifest id of its document ("item_id") and the place of its
+// markup in that document ("markup_at"), so the writer can find the block again in the source
+// book, by its place while the document is unchanged and by its element and text otherwise. (Cache
+// files of earlier versions also hold each block's markup as "original_html"; the writer still uses
+// it where it is there.)
 class EpubReader : public BaseSourceReader {
 public:
     static constexpr const char* PROJECT_TYPE = ProjectType::EPUB;

@@ -30,8 +30,11 @@ public:
 
     // How a translated block is rebuilt: (original markup, translation) -> new markup.
     using Rebuild = std::function<std::string(const std::string&, const std::string&)>;
-    // The document with the blocks of its translated items rebuilt, each replacing the first
-    // occurrence of its markup that is left (so two equal paragraphs are both replaced).
+    // The document with the blocks of its translated items rebuilt, each where its own block
+    // stands: at the place the item kept while the document is the one it was read from,
+    // otherwise at its block found again among the document's blocks. Items from cache files
+    // of earlier versions, which keep the block's markup instead, replace the first occurrence
+    // of it that is left.
     static std::string rebuilt_document(std::string document,
                                         const std::vector<CacheItemPtr>& items,
                                         const Rebuild& rebuild);

@@ -186,11 +186,14 @@ TEST(EpubBlocks, AnUntranslatedBlockKeepsItsPlaceAmongEqualOnes) {
     };
     const std::vector<CacheItemPtr> items{item("", TranslationStatus::UNTRANSLATED),
                                           item("Deux", TranslationStatus::TRANSLATED)};
-    EXPECT_EQ(EpubWriter::rebuilt_document("<p>Same</p><p id=\"b\">Same</p>", items,
-                                           [](const std::string& markup, const std::string& text) {
-                                               return translated_block(markup, text);
-                                           }),
+    const auto rebuild = [](const std::string& markup, const std::string& text) {
+        return translated_block(markup, text);
+    };
+    EXPECT_EQ(EpubWriter::rebuilt_document("<p>Same</p><p id=\"b\">Same</p>", items, rebuild),
               "<p>Same</p><p id=\"b\">Deux</p>");
+    // Equal markup too: the second block, not the first occurrence of its markup.
+    EXPECT_EQ(EpubWriter::rebuilt_document("<p>Same</p>\n<p>Same</p>", items, rebuild),
+              "<p>Same</p>\n<p>Deux</p>");
 }
 
 // Every node of a tree, printed with what the block finder asks of it.

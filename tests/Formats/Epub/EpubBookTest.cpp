@@ -1,4 +1,5 @@
 #include "ModuleFolders/Formats/Epub/EpubAccessor.h"
+#include "ModuleFolders/Formats/Epub/EpubBlockPlace.h"
 #include "ModuleFolders/Formats/Epub/EpubReader.h"
 #include "ModuleFolders/Formats/Epub/EpubWriter.h"
 
@@ -204,6 +205,37 @@ TEST_F(EpubBook, TheSourceIsNeverWrittenOver) {
     EXPECT_EQ(read_text_file(book), before);
 }
 
+TEST_F(EpubBook, ABookChangedSinceItWasReadHasItsBlocksFoundAgain) {
+    // Each item keeps its block's place in the document; a document changed since then (a
+    // paragraph put in front) moves every block, and the places must not be used.
+    const fs::path book = in("book.epub");
+    write_archive(book, small_book());
+    const auto file =
+        EpubReader(ReaderInitParams{InputConfig{in("")}, {}}).on_read_source(book, {});
+    const auto items = file->items();
+    ASSERT_TRUE(items[1]->extra().contains("markup_at"));
+    auto changed = small_book();
+    changed[2].second = xhtml("<p>New</p><h1>Title</h1><p id=\"a\">Hello <em>you</em>.</p>"
+                              "<p>Untouched</p>");
+    write_archive(book, changed);
+    items[1]->set_translated_text("Bonjour toi.");
+    items[1]->set_translation_status(TranslationStatus::TRANSLATED);
+
+    EpubWriter(WriterInitParams{}).on_write_translated(dir / "out.epub", *file, {}, book);
+    EXPECT_EQ(archive_entries(dir / "out.epub")[3].second,
+              xhtml("<p>New</p><h1>Title</h1><p id=\"a\">Bonjour toi.</p><p>Untouched</p>"));
+}
+
+TEST(EpubBlockPlace, IsKeptAsTextAndOnlyAWholePlaceIsRead) {
+    const EpubBlockPlace place{0x0badf00d, 120, 45};
+    EXPECT_EQ(place.text(), "0badf00d:120:45");
+    EXPECT_EQ(EpubBlockPlace::parse(place.text()), place);
+    for (const char* bad : {"", "0badf00d:120", "0badf00d:120:45:1", "0badf00d:120:45 ", "zz:1:2",
+                            "1:-2:3", "1::3", "100000000:1:2"}) {
+        EXPECT_EQ(EpubBlockPlace::parse(bad), std::nullopt) << bad;
+    }
+}
+
 struct RealBook {
     const char* file;
     const char* first_text; // of the first item
@@ -233,6 +265,44 @@ TEST_F(EpubBook, RealBooksComeBackUnchangedWithoutTranslations) {
         std::rotate(expected.begin(), mimetype, mimetype + 1);
         EXPECT_EQ(archive_entries(written), expected) << book.file;
         EXPECT_TRUE(first_entry_of(written).stored_plain) << book.file;
+    }
+}
+
+TEST_F(EpubBook, RealBooksRebuiltAtKeptPlacesEqualBooksWhoseBlocksAreFoundAgain) {
+    // Every other block translated, so blocks left as they are sit between rebuilt ones, and
+    // of two equal blocks (a heading or a navigation line written twice) only one changes.
+    OutputConfig bilingual;
+    bilingual.bilingual_config.enabled = true;
+    for (const auto& book : REAL_BOOKS) {
+        const fs::path source = DATA / book.file;
+        auto file = EpubReader(ReaderInitParams{InputConfig{DATA}, {}}).on_read_source(source, {});
+        const auto items = file->items();
+        std::size_t placed = 0;
+        for (std::size_t i = 0; i < items.size(); i += 2) {
+            items[i]->set_translated_text("T " + items[i]->source_text());
+            items[i]->set_translation_status(TranslationStatus::TRANSLATED);
+            placed += items[i]->extra().contains("markup_at") ? 1 : 0;
+        }
+        EXPECT_GT(placed, items.size() / 3) << book.file;
+        const auto write_both = [&](const std::string& name) {
+            EpubWriter(WriterInitParams{})
+                .on_write_translated(dir / (name + ".epub"), *file, {}, source);
+            EpubWriter(WriterInitParams{bilingual, {}})
+                .on_write_bilingual(dir / (name + "-bilingual.epub"), *file, {}, source);
+        };
+        write_both("at-places");
+        for (const auto& item : items) {
+            auto extra = item->extra();
+            extra.erase("markup_at");
+            item->set_extra_map(extra);
+        }
+        write_both("found-again");
+        EXPECT_EQ(archive_entries(dir / "at-places.epub"),
+                  archive_entries(dir / "found-again.epub"))
+            << book.file;
+        EXPECT_EQ(archive_entries(dir / "at-places-bilingual.epub"),
+                  archive_entries(dir / "found-again-bilingual.epub"))
+            << book.file;
     }
 }
 
