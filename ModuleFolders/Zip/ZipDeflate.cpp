@@ -11,7 +11,9 @@ namespace lirane {
 
 namespace {
 
-constexpr int COMPRESSION_LEVEL = 6;
+// libdeflate's fastest level: on books' markup it writes entries within a few percent of the
+// size zlib's usual level gives, in about half the time of libdeflate's own usual level (6).
+constexpr int COMPRESSION_LEVEL = 1;
 
 struct FreeCompressor {
     void operator()(libdeflate_compressor* compressor) const {

@@ -16,8 +16,8 @@ struct DeflatedData {
     std::uint64_t size = 0;  // of the data before compression
 };
 
-// Compresses `data` at the usual level (6). Safe to call from any thread: each thread keeps
-// its own compressor.
+// Compresses `data` quickly, at libdeflate's fastest level. Safe to call from any thread: each
+// thread keeps its own compressor.
 DeflatedData deflate_data(std::string_view data);
 
 // The data an entry read by ZipReader::read_stored holds, checked against its size and CRC.
