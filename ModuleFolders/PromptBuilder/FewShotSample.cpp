@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <set>
 
 namespace lirane::few_shot {
 
@@ -106,25 +105,10 @@ bool teaches(std::string_view item, std::string_view word) {
     return true;
 }
 
-using CharacterSet = std::set<std::string, std::less<>>;
-
-CharacterSet characters_without_digits(std::string_view text) {
+std::vector<CharacterKey> characters_without_digits(std::string_view text) {
     // One pass over the text instead of a digit test per character.
     static const Regex digit(R"(\d)");
-    const std::string without_digits = digit.replace(text, "");
-    CharacterSet characters;
-    for (const std::string_view c : text_characters(without_digits)) {
-        characters.emplace(c);
-    }
-    return characters;
-}
-
-std::size_t symmetric_difference_size(const CharacterSet& a, const CharacterSet& b) {
-    std::size_t common = 0;
-    for (const auto& c : b) {
-        common += a.contains(c) ? 1 : 0;
-    }
-    return a.size() + b.size() - 2 * common;
+    return distinct_character_keys(digit.replace(text, ""));
 }
 
 // Keeps the first of every group of items made of nearly the same characters, one item at a
@@ -144,7 +128,7 @@ public:
     }
 
 private:
-    std::vector<CharacterSet> heads_;
+    std::vector<std::vector<CharacterKey>> heads_;
 };
 
 // One side of the sample (the masked sources or the masked translations): the items that
@@ -155,11 +139,22 @@ public:
         : language_(language), limit_(limit) {}
 
     bool full() const { return kept_.size() >= limit_; }
-    void offer(const Regex& runs, const std::string& text, const std::string& number) {
+    // `runs` are the source language's runs in `text`; each becomes the sample word and the
+    // item's number.
+    void offer(const std::string& text, const std::vector<RegexSpan>& runs,
+               const std::string& number) {
         if (full()) {
             return;
         }
-        std::string masked = runs.replace(text, language_.word + number);
+        std::string masked;
+        std::size_t copied = 0;
+        for (const auto& [start, end] : runs) {
+            masked.append(text, copied, start - copied);
+            masked += language_.word;
+            masked += number;
+            copied = end;
+        }
+        masked.append(text, copied);
         if (teaches(masked, language_.word) && shapes_.admit(masked)) {
             kept_.push_back(std::move(masked));
         }
@@ -197,12 +192,15 @@ build_adaptive_translation_sample(const Json& source_text_dict, const std::strin
             continue;
         }
         const auto& text = value.get_ref<const std::string&>();
-        if (!runs.search(text)) {
+        std::vector<RegexSpan> found;
+        runs.for_each_span(
+            text, [&](std::size_t start, std::size_t end) { found.emplace_back(start, end); });
+        if (found.empty()) {
             continue;
         }
         const std::string number = std::to_string(counter++);
-        sources.offer(runs, text, number);
-        translations.offer(runs, text, number);
+        sources.offer(text, found, number);
+        translations.offer(text, found, number);
     }
     return {sources.labelled(), translations.labelled()};
 }

@@ -33,29 +33,26 @@ std::size_t count_of(std::string_view text, std::string_view part) {
     return count;
 }
 
-// A character as one number: its UTF-8 bytes, first byte highest. Two characters are the
-// same exactly when their numbers are.
-using CharacterKey = std::uint32_t;
-
 // A CJK unified ideograph (U+4E00 to U+9FFF): three UTF-8 bytes from E4 B8 80 to E9 BF BF.
 bool is_ideograph(CharacterKey character) {
     return character >= 0xE4B880 && character <= 0xE9BFBF;
 }
 
-// The distinct characters of a text, sorted. Every line of every answer is measured this
-// way: numbers sort and compare far faster than the characters' bytes would.
-std::vector<CharacterKey> character_set(std::string_view text) {
-    std::vector<CharacterKey> characters;
-    for (const std::string_view character : text_characters(text)) {
-        CharacterKey key = 0;
-        for (const char byte : character) {
-            key = (key << 8) | static_cast<unsigned char>(byte);
-        }
-        characters.push_back(key);
+// The answer's value for the source's key. The answer's keys are nearly always the
+// source's in the same order, so the same place is tried before a search.
+const Json* answer_at(const Json& response_dict, std::size_t place, const std::string& key) {
+    if (!response_dict.is_object()) {
+        return nullptr;
     }
-    std::sort(characters.begin(), characters.end());
-    characters.erase(std::unique(characters.begin(), characters.end()), characters.end());
-    return characters;
+    const auto& members = response_dict.get_ref<const Json::object_t&>();
+    if (place < members.size()) {
+        const auto& member = *(members.begin() + static_cast<std::ptrdiff_t>(place));
+        if (member.first == key) {
+            return &member.second;
+        }
+    }
+    const auto found = response_dict.find(key);
+    return found != response_dict.end() ? &*found : nullptr;
 }
 
 const Regex* source_language_runs(const std::string& language) {
@@ -153,25 +150,23 @@ bool check_dicts_equal(const Json& source_text_dict, const Json& response_dict) 
     if (source_text_dict.size() < 3) {
         return true;
     }
+    static const std::string none;
     double similarity_sum = 0;
     std::size_t counted = 0;
+    std::size_t place = 0;
     for (const auto& [key, value] : source_text_dict.items()) {
-        const std::string source = string_or(source_text_dict, key);
-        const std::string answer = string_or(response_dict, key);
-        const auto source_chars = character_set(source);
-        bool all_ideographs = true;
-        for (const CharacterKey character : source_chars) {
-            all_ideographs = all_ideographs && is_ideograph(character);
-        }
-        if (all_ideographs) {
+        const std::string& source = value.is_string() ? value.get_ref<const std::string&>() : none;
+        const Json* answer_value = answer_at(response_dict, place++, key);
+        const std::string& answer = answer_value != nullptr && answer_value->is_string()
+                                        ? answer_value->get_ref<const std::string&>()
+                                        : none;
+        const auto source_chars = distinct_character_keys(source);
+        if (std::all_of(source_chars.begin(), source_chars.end(), is_ideograph)) {
             continue;
         }
-        const auto answer_chars = character_set(answer);
-        std::size_t shared = 0;
-        for (const CharacterKey character : source_chars) {
-            shared +=
-                std::binary_search(answer_chars.begin(), answer_chars.end(), character) ? 1 : 0;
-        }
+        const auto answer_chars = distinct_character_keys(answer);
+        const std::size_t different = symmetric_difference_size(source_chars, answer_chars);
+        const std::size_t shared = (source_chars.size() + answer_chars.size() - different) / 2;
         const std::size_t all = source_chars.size() + answer_chars.size() - shared;
         similarity_sum += static_cast<double>(shared) / static_cast<double>(all);
         ++counted;

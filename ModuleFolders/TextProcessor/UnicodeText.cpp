@@ -30,20 +30,45 @@ bool may_be_space(std::string_view text, std::size_t at) {
     return lead == 0xC2 || lead == 0xE1 || lead == 0xE2;
 }
 
+// Whether the character of `length` bytes at `at` is white space as `\s` reads it. The byte
+// test is exact for ASCII; the matcher only decides the few wider candidates.
+bool is_space_character(std::string_view text, std::size_t at, std::size_t length) {
+    if (!may_be_space(text, at)) {
+        return false;
+    }
+    if (static_cast<unsigned char>(text[at]) < 0x80) {
+        return true;
+    }
+    static const Regex space(R"(\s)");
+    return space.search(text.substr(at, length));
+}
+
 } // namespace
 
 std::string strip_text(std::string_view text) {
-    static const Regex outer_space(R"(^\s+|\s+$)");
-    if (text.empty()) {
-        return {};
+    if (first_invalid_utf8(text) != std::string_view::npos) {
+        static const Regex outer_space(R"(^\s+|\s+$)");
+        return outer_space.replace(text, ""); // which reports the bad bytes
     }
-    // Most texts have nothing to strip, and the answer checks strip every line: those whose
-    // ends cannot be spaces are returned without running the regex.
-    if (!may_be_space(text, 0) && !may_be_space(text, previous_character(text, text.size())) &&
-        first_invalid_utf8(text) == std::string_view::npos) {
-        return std::string(text);
+    // The answer checks strip every line: the ends are looked at character by character
+    // instead of trying the pattern at every place of the text.
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        const std::size_t length = utf8_step(text, begin).length;
+        if (!is_space_character(text, begin, length)) {
+            break;
+        }
+        begin += length;
     }
-    return outer_space.replace(text, "");
+    std::size_t end = text.size();
+    while (end > begin) {
+        const std::size_t lead = previous_character(text, end);
+        if (!is_space_character(text, lead, end - lead)) {
+            break;
+        }
+        end = lead;
+    }
+    return std::string(text.substr(begin, end - begin));
 }
 
 // Decoded step by step rather than by matching "." once per character: the checks of every
@@ -61,6 +86,44 @@ std::vector<std::string_view> text_characters(std::string_view text) {
         at += step.length;
     }
     return characters;
+}
+
+std::vector<CharacterKey> distinct_character_keys(std::string_view text) {
+    std::vector<CharacterKey> keys;
+    keys.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const Utf8Step step = utf8_step(text, at);
+        if (!step.valid) {
+            throw RegexError(fmt::format(
+                "Cannot split the text into characters: it is not valid UTF-8 (byte offset {})",
+                at));
+        }
+        CharacterKey key = 0;
+        for (std::size_t end = at + step.length; at < end; ++at) {
+            key = (key << 8) | static_cast<unsigned char>(text[at]);
+        }
+        keys.push_back(key);
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
+}
+
+std::size_t symmetric_difference_size(const std::vector<CharacterKey>& a,
+                                      const std::vector<CharacterKey>& b) {
+    std::size_t common = 0;
+    for (auto left = a.begin(), right = b.begin(); left != a.end() && right != b.end();) {
+        if (*left < *right) {
+            ++left;
+        } else if (*right < *left) {
+            ++right;
+        } else {
+            ++common;
+            ++left;
+            ++right;
+        }
+    }
+    return a.size() + b.size() - 2 * common;
 }
 
 std::size_t character_count(std::string_view text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,18 @@ std::string strip_text(std::string_view text);
 
 // The characters (code points) of a UTF-8 text, each as a view into it.
 std::vector<std::string_view> text_characters(std::string_view text);
+
+// A character as one number: its UTF-8 bytes, first byte highest. Two characters are the
+// same exactly when their numbers are, and numbers sort and compare far faster than the
+// characters' bytes would.
+using CharacterKey = std::uint32_t;
+
+// The distinct characters of a UTF-8 text as sorted keys, without a view per character.
+std::vector<CharacterKey> distinct_character_keys(std::string_view text);
+
+// How many characters are in exactly one of two sets of distinct_character_keys.
+std::size_t symmetric_difference_size(const std::vector<CharacterKey>& a,
+                                      const std::vector<CharacterKey>& b);
 
 // For text already known to be valid UTF-8, read on its bytes without decoding: the number
 // of characters, and where the character that ends at `end` (> 0) starts.

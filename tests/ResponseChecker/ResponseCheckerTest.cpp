@@ -91,6 +91,14 @@ TEST(ResponseChecker, ReturnToOriginalNeedsThreeItemsAndHighSimilarity) {
     const Json two = {{"0", "abcdefghijkl"}, {"1", "bcdefghijklm"}};
     EXPECT_EQ(message_of(ALL_ON, two, echoed(two)), "检查无误");
     EXPECT_EQ(message_of(switches(false, true, true, false), twelve, echoed(twelve)), "检查无误");
+    // Each answer is compared with its own source, whatever order the answer lists them in.
+    Json reversed = Json::object();
+    const Json twelve_echoed = echoed(twelve);
+    for (const char* key : {"2", "1", "0"}) {
+        reversed[key] = twelve_echoed[key];
+    }
+    EXPECT_FALSE(check_dicts_equal(twelve, reversed));
+    EXPECT_TRUE(check_dicts_equal(eleven, reversed));
     // All-ideograph sources are not counted.
     const Json han = {{"0", "你好世界"}, {"1", "今天天气"}, {"2", "很好很好"}};
     EXPECT_TRUE(check_dicts_equal(han, echoed(han)));

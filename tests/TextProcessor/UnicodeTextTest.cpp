@@ -38,6 +38,34 @@ TEST(UnicodeText, StripTextRemovesUnicodeSpaceAtBothEndsOnly) {
     EXPECT_THROW(strip_text("a\xff"), RegexError);
 }
 
+TEST(UnicodeText, StripTextAgreesWithTheSpacePatternOnEveryWideCandidate) {
+    // Every character whose UTF-8 form starts like a wide space, at both ends of a text.
+    const Regex outer_space(R"(^\s+|\s+$)");
+    const auto utf8 = [](char32_t c) {
+        std::string bytes;
+        if (c < 0x800) {
+            bytes += static_cast<char>(0xC0 | (c >> 6));
+        } else {
+            bytes += static_cast<char>(0xE0 | (c >> 12));
+            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        }
+        bytes += static_cast<char>(0x80 | (c & 0x3F));
+        return bytes;
+    };
+    std::vector<char32_t> candidates;
+    for (char32_t c = 0x80; c < 0xC0; ++c) {
+        candidates.push_back(c); // lead byte C2
+    }
+    for (char32_t c = 0x1000; c < 0x3100; ++c) {
+        candidates.push_back(c); // lead bytes E1, E2 and the start of E3
+    }
+    for (const char32_t c : candidates) {
+        const std::string text = utf8(c) + " x " + utf8(c) + utf8(c);
+        ASSERT_EQ(strip_text(text), outer_space.replace(text, ""))
+            << std::hex << static_cast<std::uint32_t>(c);
+    }
+}
+
 TEST(UnicodeText, DigitsAreUnicodeDecimalDigits) {
     for (const std::string digits : {"0", "2024", "\uff11\uff12", "\u0661\u0662"}) {
         EXPECT_TRUE(is_digits(digits)) << digits;
