@@ -48,6 +48,17 @@ inline Utf8Step utf8_step(std::string_view text, std::size_t at) {
     return {length, true};
 }
 
+// The code point of the well-formed character that `step` found at `at`.
+inline char32_t utf8_code_point(std::string_view text, std::size_t at, Utf8Step step) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data()) + at;
+    constexpr unsigned char LEAD_BITS[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t point = bytes[0] & LEAD_BITS[step.length];
+    for (std::size_t i = 1; i < step.length; ++i) {
+        point = (point << 6) | (bytes[i] & 0x3F);
+    }
+    return point;
+}
+
 // Offset of the first byte that does not start a well-formed UTF-8 sequence, or npos.
 std::size_t first_invalid_utf8(std::string_view text);
 

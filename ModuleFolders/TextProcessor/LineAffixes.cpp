@@ -3,10 +3,12 @@
 #include "Base/Base.h"
 #include "Base/Regex.h"
 #include "Base/StringUtil.h"
+#include "Base/Utf8.h"
 #include "ModuleFolders/TextProcessor/UnicodeText.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <vector>
@@ -20,6 +22,14 @@ namespace {
 constexpr const char* JAPANESE_CHAR_SET_CONTENT =
     R"(\x{3040}-\x{309F}\x{30A0}-\x{30FF}\x{30FB}-\x{30FE}\x{FF65}-\x{FF9F}\x{4E00}-\x{9FFF})"
     R"(\x{3400}-\x{4DBF}\x{3001}-\x{303F}\x{ff01}-\x{ff5e})";
+
+// The characters of JAPANESE_CHAR_SET_CONTENT, whose ranges join into these (all of them
+// three bytes long in UTF-8).
+bool is_japanese_character(char32_t c) {
+    return (c >= 0x3001 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) ||
+           (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xFF01 && c <= 0xFF5E) ||
+           (c >= 0xFF65 && c <= 0xFF9F);
+}
 
 const Regex& whitespace_affixes() {
     static const Regex RE_WHITESPACE_AFFIX_STR(R"(^(\s*)(.*?)(\s*)$)", Regex::MULTILINE);
@@ -68,7 +78,8 @@ std::string unify_line_breaks(const std::string& text, Json& line_endings) {
 }
 
 bool has_line_break(std::string_view text) {
-    if (text.find_first_of("\r\n") != std::string_view::npos) {
+    // Two searches rather than find_first_of, which searches its set once for every byte.
+    if (text.find('\n') != std::string_view::npos || text.find('\r') != std::string_view::npos) {
         return true;
     }
     for (auto at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
@@ -117,6 +128,36 @@ struct SplitLine {
     std::string suffix;
 };
 
+SplitLine split_by(const Regex& affixes, const std::string& line) {
+    const auto match = affixes.find(line);
+    return {std::string(*match->group(1)), std::string(*match->group(2)),
+            std::string(*match->group(3))};
+}
+
+// What japanese_affixes() matches, found without the matcher, whose lazy middle group tries
+// every end of the core in turn: the leading and the trailing run of non-Japanese characters.
+// Text that is not valid UTF-8 goes to the matcher, which reports it.
+SplitLine split_japanese_affixes(const std::string& line) {
+    std::size_t core_start = std::string::npos;
+    std::size_t core_end = 0;
+    for (std::size_t at = 0; at < line.size();) {
+        const Utf8Step step = utf8_step(line, at);
+        if (!step.valid) {
+            return split_by(japanese_affixes(), line);
+        }
+        if (step.length == 3 && is_japanese_character(utf8_code_point(line, at, step))) {
+            core_start = std::min(core_start, at);
+            core_end = at + step.length;
+        }
+        at += step.length;
+    }
+    if (core_start == std::string::npos) { // no Japanese: the whole line is the prefix
+        return {line, "", ""};
+    }
+    return {line.substr(0, core_start), line.substr(core_start, core_end - core_start),
+            line.substr(core_end)};
+}
+
 // Brackets and digits at the edge of the core belong to the text, not to the affixes.
 void keep_brackets_and_digits(SplitLine& part, const std::string& line) {
     std::string mark;
@@ -154,8 +195,7 @@ void keep_brackets_and_digits(SplitLine& part, const std::string& line) {
 StrippedLines strip_and_record_affixes(const std::string& text, std::string_view source_lang) {
     Json line_endings = Json::array();
     const std::string unified = has_line_break(text) ? unify_line_breaks(text, line_endings) : text;
-    const Regex& affixes = source_lang == "ja" || source_lang == "japanese" ? japanese_affixes()
-                                                                            : whitespace_affixes();
+    const bool japanese = source_lang == "ja" || source_lang == "japanese";
     StrippedLines result;
     Json lines_info = Json::array();
     std::size_t sent = 0;
@@ -166,9 +206,8 @@ StrippedLines strip_and_record_affixes(const std::string& text, std::string_view
             lines_info.push_back(std::move(info));
             continue;
         }
-        const auto match = affixes.find(line);
-        SplitLine part{std::string(*match->group(1)), std::string(*match->group(2)),
-                       std::string(*match->group(3))};
+        SplitLine part =
+            japanese ? split_japanese_affixes(line) : split_by(whitespace_affixes(), line);
         keep_brackets_and_digits(part, line);
         lines_info.push_back(line_info(std::move(part.prefix), std::move(part.suffix), false));
         if (sent++ > 0) {
@@ -212,7 +251,9 @@ std::string restore_affix_whitespace(const std::string& translation, const Json&
             lines.emplace_back();
         }
     }
-    const Json endings = record.value("line_endings", Json::array());
+    static const Json no_endings = Json::array();
+    const auto endings_at = record.find("line_endings");
+    const Json& endings = endings_at != record.end() ? *endings_at : no_endings;
     std::string restored;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0) {
