@@ -167,12 +167,47 @@ std::size_t count_letters_and_digits(std::string_view text) {
     return count;
 }
 
+// The length of the white-space character at `at`, or 0. Every character with Unicode's
+// White_Space property beyond ASCII starts with one of four bytes, so only those are decoded;
+// every other byte (including the continuation bytes of other characters) is no white space.
+std::size_t white_space_at(std::string_view text, std::size_t at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x80) {
+        return is_space(byte) ? 1 : 0;
+    }
+    if (byte != 0xC2 && byte != 0xE1 && byte != 0xE2 && byte != 0xE3) {
+        return 0;
+    }
+    auto next = static_cast<int32_t>(at);
+    UChar32 c = 0;
+    U8_NEXT(text.data(), next, static_cast<int32_t>(text.size()), c);
+    return c >= 0 && u_isUWhiteSpace(c) ? static_cast<std::size_t>(next) - at : 0;
+}
+
+// Runs of other characters are copied whole.
 std::string collapse_white_space(std::string_view text) {
-    CollapsedText out;
-    for_each_character(text, [&](UChar32 c, std::string_view character) {
-        is_space(c) ? out.add_blank() : out.add(character);
-    });
-    return out.take();
+    std::string out;
+    out.reserve(text.size());
+    bool pending_blank = false;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (const std::size_t blank = white_space_at(text, at); blank > 0) {
+            pending_blank = true;
+            at += blank;
+            continue;
+        }
+        std::size_t end = at + 1;
+        while (end < text.size() && white_space_at(text, end) == 0) {
+            ++end;
+        }
+        if (pending_blank && !out.empty()) {
+            out += ' ';
+        }
+        pending_blank = false;
+        out.append(text, at, end - at);
+        at = end;
+    }
+    return out;
 }
 
 // The control-code pattern needs a backslash, or a digit together with a Latin letter.
@@ -180,13 +215,24 @@ bool may_hold_control_code(std::string_view text) {
     if (text.find('\\') != std::string_view::npos) {
         return true;
     }
-    bool digit = false;
+    // Latin letters are looked for on the bytes first (full-width ones are EF BC A1-BA and
+    // EF BD 81-9A): most lines without one need no digit test.
     bool letter = false;
-    for_each_character(text, [&](UChar32 c, std::string_view) {
-        digit = digit || is_digit(c);
-        letter = letter || is_latin_letter(c);
-    });
-    return digit && letter;
+    for (std::size_t at = 0; at < text.size() && !letter; ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        letter = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                 (byte == 0xEF && at + 2 < text.size() &&
+                  ((text[at + 1] == '\xBC' && static_cast<unsigned char>(text[at + 2]) >= 0xA1 &&
+                    static_cast<unsigned char>(text[at + 2]) <= 0xBA) ||
+                   (text[at + 1] == '\xBD' && static_cast<unsigned char>(text[at + 2]) >= 0x81 &&
+                    static_cast<unsigned char>(text[at + 2]) <= 0x9A)));
+    }
+    if (!letter) {
+        return false;
+    }
+    bool digit = false;
+    for_each_character(text, [&](UChar32 c, std::string_view) { digit = digit || is_digit(c); });
+    return digit;
 }
 
 bool all_digits(std::string_view text) {
@@ -255,7 +301,12 @@ std::string clean_text(std::string_view input) {
     std::string text;
     text.reserve(input.size());
     for (std::size_t i = 0; i < input.size();) {
-        const auto line_break = std::min(input.find_first_of("\r\n", i), input.size());
+        // A byte loop: find_first_of searches its set once for every byte of the text.
+        std::size_t line_break = i;
+        while (line_break < input.size() && input[line_break] != '\r' &&
+               input[line_break] != '\n') {
+            ++line_break;
+        }
         text.append(input, i, line_break - i);
         if (line_break == input.size()) {
             break;

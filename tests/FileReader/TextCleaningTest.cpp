@@ -29,6 +29,11 @@ TEST(TextCleaning, CleanTextRemovesEngineMarkupAndKeepsWords) {
         {"if(v[12] > 3) 勇者 abc123", "勇者"},
         {"abc123def stays", "abc123def stays"},
         {"  many   spaces\t here  ", "many spaces here"},
+        // Unicode white space of every leading byte collapses too; look-alikes do not.
+        {"\u3000「はい」\u3000\u00A0いいえ\u2003\u0085", "「はい」 いいえ"},
+        {"a\u1680b\u205Fc\u202Fd", "a b c d"},
+        {"「あ」\u3001\u30FC\u00A9", "「あ」\u3001\u30FC\u00A9"},
+        {"Ｈ１ and ｈ２ are codes", "and are codes"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(clean_text(c.input), c.expected) << c.input;
