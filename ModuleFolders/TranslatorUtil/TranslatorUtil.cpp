@@ -4,6 +4,9 @@
 #include <unicode/unistr.h>
 
 #include <array>
+#include <map>
+#include <mutex>
+#include <utility>
 
 namespace lirane::TranslatorUtil {
 
@@ -48,7 +51,7 @@ const Language* by_code(const std::string& code) {
 
 // The CLDR display name of a language code in another language; empty when the data has
 // none (ICU then echoes the code itself).
-std::string cldr_name(const std::string& code, const char* in_language) {
+std::string looked_up_cldr_name(const std::string& code, const char* in_language) {
     UErrorCode status = U_ZERO_ERROR;
     const auto locale = icu::Locale::forLanguageTag(code, status);
     if (U_FAILURE(status) || locale.isBogus() || std::string(locale.getLanguage()).empty()) {
@@ -59,6 +62,19 @@ std::string cldr_name(const std::string& code, const char* in_language) {
     std::string text;
     display.toUTF8String(text);
     return text.empty() || text == code || text == locale.getLanguage() ? std::string() : text;
+}
+
+// ICU builds a display name from its locale data on every call, and every request's prompt
+// names its languages, so each name is looked up once.
+std::string cldr_name(const std::string& code, const char* in_language) {
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, std::string>, std::string> names;
+    std::pair<std::string, std::string> key(code, in_language);
+    const std::lock_guard lock(mutex);
+    if (const auto found = names.find(key); found != names.end()) {
+        return found->second;
+    }
+    return names.emplace(std::move(key), looked_up_cldr_name(code, in_language)).first->second;
 }
 
 } // namespace
