@@ -2,13 +2,14 @@
 
 #include "Base/ApplicationFolder.h"
 #include "Base/Base.h"
+#include "ModuleFolders/FileReader/FastTextInput.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <fasttext/fasttext.h>
 #include <fmt/format.h>
 #include <mutex>
-#include <sstream>
 
 namespace lirane {
 
@@ -32,22 +33,28 @@ SharedDetector& shared() {
 LanguageDetector::LanguageDetector(const std::filesystem::path& model_path)
     : model_(std::make_unique<fasttext::FastText>()) {
     model_->loadModel(model_path.string());
+    dictionary_ = model_->getDictionary();
+    input_ = std::make_unique<FastTextInput>(*model_);
 }
 
 LanguageDetector::~LanguageDetector() = default;
 
 std::vector<LanguageGuess> LanguageDetector::detect(std::string_view text) const {
-    // fastText reads from a stream; setting up a new one costs about as much as a short
-    // prediction, so each thread keeps one.
-    thread_local std::istringstream line;
-    line.clear();
-    // Ended like a line of a file, as fastText's own tools do: the end-of-line token is a
-    // feature of its own, without which very short texts get no answer at all.
-    line.str(std::string(text) + '\n');
-    thread_local std::vector<std::pair<fasttext::real, std::string>> predictions;
+    // The text is read as one line of a file, as fastText's own tools read it: the
+    // end-of-line token is a feature of its own, without which very short texts get no
+    // answer at all.
+    thread_local std::vector<std::int32_t> ids;
+    input_->ids_of(text, ids);
+    thread_local fasttext::Predictions found;
+    found.clear(); // the library adds to what it is given
     // One more than needed, so that a denied label does not cost a place in the results.
-    model_->predictLine(line, predictions, MAX_RESULTS + static_cast<int>(DENY_LIST.size()),
-                        static_cast<fasttext::real>(SCORE_THRESHOLD));
+    model_->predict(MAX_RESULTS + static_cast<int>(DENY_LIST.size()), ids, found,
+                    static_cast<fasttext::real>(SCORE_THRESHOLD));
+    thread_local std::vector<std::pair<fasttext::real, std::string>> predictions;
+    predictions.clear();
+    for (const auto& [log_probability, label] : found) {
+        predictions.emplace_back(std::exp(log_probability), dictionary_->getLabel(label));
+    }
     std::vector<LanguageGuess> guesses;
     for (auto& [probability, label] : predictions) {
         std::string code =

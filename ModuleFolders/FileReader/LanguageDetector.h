@@ -9,9 +9,12 @@
 
 namespace fasttext {
 class FastText;
-}
+class Dictionary;
+} // namespace fasttext
 
 namespace lirane {
+
+class FastTextInput;
 
 // One identified language: its plain code ("ja", "en", ...) and probability.
 struct LanguageGuess {
@@ -45,6 +48,8 @@ public:
 
 private:
     std::unique_ptr<fasttext::FastText> model_;
+    std::shared_ptr<const fasttext::Dictionary> dictionary_;
+    std::unique_ptr<FastTextInput> input_;
 };
 
 // The shared detector, loaded on first use; throws when the model file is missing or
