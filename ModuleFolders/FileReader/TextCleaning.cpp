@@ -4,6 +4,8 @@
 #include "Base/StringUtil.h"
 #include "ModuleFolders/FileReader/HtmlText.h"
 
+#include <type_traits>
+
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
@@ -131,16 +133,26 @@ bool is_separator_mark(UChar32 c) {
     }
 }
 
-// Calls visit(code point, its bytes) for each character of valid UTF-8 text.
+// Calls visit(code point, its bytes) for each character of valid UTF-8 text, until a call
+// returns true (when visit returns bool); returns whether one did.
 template <typename Visit>
-void for_each_character(std::string_view text, Visit&& visit) {
+bool for_each_character(std::string_view text, Visit&& visit) {
     const auto length = static_cast<int32_t>(text.size());
     for (int32_t i = 0; i < length;) {
         const int32_t start = i;
         UChar32 c = 0;
         U8_NEXT(text.data(), i, length, c);
-        visit(c, text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
+        const auto character =
+            text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start));
+        if constexpr (std::is_same_v<decltype(visit(c, character)), bool>) {
+            if (visit(c, character)) {
+                return true;
+            }
+        } else {
+            visit(c, character);
+        }
     }
+    return false;
 }
 
 // Builds text in which every run of blanks is one blank, with none at either end.
@@ -161,10 +173,13 @@ private:
     bool pending_blank_ = false;
 };
 
-std::size_t count_letters_and_digits(std::string_view text) {
-    std::size_t count = 0;
-    for_each_character(text, [&](UChar32 c, std::string_view) { count += is_letter_or_digit(c); });
-    return count;
+// Whether the text holds more than `count` letters and digits; the count stops there.
+bool has_more_letters_and_digits_than(std::string_view text, std::size_t count) {
+    std::size_t seen = 0;
+    return for_each_character(text, [&](UChar32 c, std::string_view) {
+        seen += is_letter_or_digit(c) ? 1 : 0;
+        return seen > count;
+    });
 }
 
 // The length of the white-space character at `at`, or 0. Every character with Unicode's
@@ -230,9 +245,7 @@ bool may_hold_control_code(std::string_view text) {
     if (!letter) {
         return false;
     }
-    bool digit = false;
-    for_each_character(text, [&](UChar32 c, std::string_view) { digit = digit || is_digit(c); });
-    return digit;
+    return for_each_character(text, [](UChar32 c, std::string_view) { return is_digit(c); });
 }
 
 bool all_digits(std::string_view text) {
@@ -362,7 +375,7 @@ std::string remove_symbols(std::string_view input) {
         }
     });
     std::string text = out.take();
-    if (count_letters_and_digits(text) > 5) {
+    if (has_more_letters_and_digits_than(text, 5)) {
         return text;
     }
     std::string letters;
@@ -376,18 +389,17 @@ std::string remove_symbols(std::string_view input) {
 
 bool is_symbols_only(std::string_view text) {
     const auto trimmed = trim(text);
-    return !trimmed.empty() && count_letters_and_digits(trimmed) == 0;
+    return !trimmed.empty() && !has_more_letters_and_digits_than(trimmed, 0);
 }
 
 bool is_identifier_like(std::string_view text) {
     // Only Latin letters, digits, "_", "$" and brackets can take part; most texts hold
     // another character and need no match.
-    bool candidate = true;
-    for_each_character(text, [&](UChar32 c, std::string_view) {
-        candidate = candidate && (is_latin_letter(c) || is_digit(c) || c == '_' || c == '$' ||
-                                  c == '[' || c == ']' || c == '{' || c == '}');
+    const bool other = for_each_character(text, [](UChar32 c, std::string_view) {
+        return !(is_latin_letter(c) || is_digit(c) || c == '_' || c == '$' || c == '[' ||
+                 c == ']' || c == '{' || c == '}');
     });
-    return candidate && identifier().search(text);
+    return !other && identifier().search(text);
 }
 
 std::string strip_latin_letters(std::string_view text) {
