@@ -49,11 +49,10 @@ bool starts_with_br(std::string_view text, std::size_t at) {
 }
 
 // Every kind of line break becomes "\n"; the breaks as written are returned in order.
-std::string unify_line_breaks(const std::string& text, Json& line_endings) {
+std::string unify_line_breaks(const std::string& text, std::vector<std::string>& line_endings) {
     std::string unified;
-    std::size_t line = 0;
     auto record = [&](std::string ending) {
-        line_endings.push_back(Json::array({line++, std::move(ending)}));
+        line_endings.push_back(std::move(ending));
         unified += '\n';
     };
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -90,18 +89,8 @@ bool has_line_break(std::string_view text) {
     return false;
 }
 
-// Records are built member by member: brace-initialised JSON copies every member twice, and
-// every line of every chunk gets one.
-Json line_info(std::string prefix, std::string suffix, bool is_empty) {
-    Json info = Json::object();
-    info["prefix"] = std::move(prefix);
-    info["suffix"] = std::move(suffix);
-    info["is_empty"] = is_empty;
-    return info;
-}
-
 bool starts_with_any(const std::string& text, const std::array<const char*, 4>& marks,
-                     std::string* found) {
+                     std::string_view* found) {
     for (const char* mark : marks) {
         if (std::string_view(text).starts_with(mark)) {
             *found = mark;
@@ -112,7 +101,7 @@ bool starts_with_any(const std::string& text, const std::array<const char*, 4>& 
 }
 
 bool ends_with_any(const std::string& text, const std::array<const char*, 4>& marks,
-                   std::string* found) {
+                   std::string_view* found) {
     for (const char* mark : marks) {
         if (std::string_view(text).ends_with(mark)) {
             *found = mark;
@@ -160,10 +149,10 @@ SplitLine split_japanese_affixes(const std::string& line) {
 
 // Brackets and digits at the edge of the core belong to the text, not to the affixes.
 void keep_brackets_and_digits(SplitLine& part, const std::string& line) {
-    std::string mark;
+    std::string_view mark;
     if (ends_with_any(part.prefix, {"[", "{", "（", "("}, &mark)) {
         part.prefix.resize(part.prefix.size() - mark.size());
-        part.core = mark + part.core;
+        part.core.insert(0, mark);
     }
     if (starts_with_any(part.suffix, {"]", "}", "）", ")"}, &mark)) {
         part.suffix.erase(0, mark.size());
@@ -193,73 +182,60 @@ void keep_brackets_and_digits(SplitLine& part, const std::string& line) {
 } // namespace
 
 StrippedLines strip_and_record_affixes(const std::string& text, std::string_view source_lang) {
-    Json line_endings = Json::array();
-    const std::string unified = has_line_break(text) ? unify_line_breaks(text, line_endings) : text;
-    const bool japanese = source_lang == "ja" || source_lang == "japanese";
     StrippedLines result;
-    Json lines_info = Json::array();
+    LineAffixRecord& record = result.record;
+    const std::string unified =
+        has_line_break(text) ? unify_line_breaks(text, record.line_endings) : text;
+    const bool japanese = source_lang == "ja" || source_lang == "japanese";
     std::size_t sent = 0;
     for (const std::string& line : split_lines(unified)) {
         if (is_blank(line)) {
-            Json info = line_info("", "", true);
-            info["original_whitespace"] = line;
-            lines_info.push_back(std::move(info));
+            record.lines.push_back({"", "", true, line});
             continue;
         }
         SplitLine part =
             japanese ? split_japanese_affixes(line) : split_by(whitespace_affixes(), line);
         keep_brackets_and_digits(part, line);
-        lines_info.push_back(line_info(std::move(part.prefix), std::move(part.suffix), false));
+        record.lines.push_back({std::move(part.prefix), std::move(part.suffix), false, ""});
         if (sent++ > 0) {
             result.text += '\n';
         }
         result.text += part.core;
     }
-    result.record = Json::object();
-    result.record["type"] = "multiline";
-    result.record["line_endings"] = std::move(line_endings);
-    result.record["lines_info"] = std::move(lines_info);
     return result;
 }
 
-Json single_line_record() {
-    return {{"type", "single"},
-            {"line_ending", "\n"},
-            {"lines_info", Json::array({{{"prefix", ""}, {"suffix", ""}, {"is_empty", false}}})}};
+LineAffixRecord single_line_record() {
+    return {{}, {HeldLine{"", "", false, ""}}};
 }
 
-std::string restore_affix_whitespace(const std::string& translation, const Json& record) {
+std::string restore_affix_whitespace(const std::string& translation,
+                                     const LineAffixRecord& record) {
     const std::vector<std::string> translated = split_lines(translation);
-    const Json& lines_info = record.at("lines_info");
-    std::size_t expected = 0;
-    for (const Json& info : lines_info) {
-        expected += info.value("is_empty", false) ? 0 : 1;
-    }
+    const auto expected = static_cast<std::size_t>(
+        std::count_if(record.lines.begin(), record.lines.end(),
+                      [](const HeldLine& line) { return !line.is_empty; }));
     if (translated.size() != expected) {
         Base::print(fmt::format("[Warning]: 翻译前后行数不匹配! 期望{}行，实际{}行", expected,
                                 translated.size()));
     }
     std::vector<std::string> lines;
     std::size_t next = 0;
-    for (const Json& info : lines_info) {
-        if (info.value("is_empty", false)) {
-            lines.push_back(info.value("original_whitespace", ""));
+    for (const HeldLine& held : record.lines) {
+        if (held.is_empty) {
+            lines.push_back(held.original_whitespace);
         } else if (next < translated.size()) {
-            lines.push_back(info.value("prefix", "") + translated[next++] +
-                            info.value("suffix", ""));
+            lines.push_back(held.prefix + translated[next++] + held.suffix);
         } else {
             lines.emplace_back();
         }
     }
-    static const Json no_endings = Json::array();
-    const auto endings_at = record.find("line_endings");
-    const Json& endings = endings_at != record.end() ? *endings_at : no_endings;
     std::string restored;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0) {
             const std::size_t feed = i - 1;
-            restored += feed < endings.size() && lines.size() >= 2
-                            ? endings[feed].at(1).get<std::string>()
+            restored += feed < record.line_endings.size() && lines.size() >= 2
+                            ? record.line_endings[feed]
                             : std::string("\n");
         }
         restored += lines[i];

@@ -30,10 +30,10 @@ PreparedTexts TextProcessor::replace_all(const Json& config, std::string_view so
     PreparedTexts prepared{text_dict, {}};
     TextRestoreRecords& records = prepared.records;
     // Sized up front: growing a map of records copies every record added so far.
-    for (Json* map :
-         {&records.affix_whitespace_storage, &records.prefix_codes, &records.suffix_codes}) {
+    for (Json* map : {&records.prefix_codes, &records.suffix_codes}) {
         map->get_ref<Json::object_t&>().reserve(text_dict.size());
     }
+    records.affix_whitespace_storage.reserve(text_dict.size());
     for (auto& [key, value] : prepared.texts.items()) {
         if (!value.is_string()) {
             records.affix_whitespace_storage[key] = single_line_record();
@@ -95,7 +95,7 @@ Json TextProcessor::restore_all(const Json& config, const Json& text_dict,
         text = digital_sequence_recovery(text);
         if (const auto line_record = records.affix_whitespace_storage.find(key);
             line_record != records.affix_whitespace_storage.end()) {
-            text = restore_affix_whitespace(text, *line_record);
+            text = restore_affix_whitespace(text, line_record->second);
         }
         value = text;
     }

@@ -3,11 +3,13 @@
 #include "Base/Json.h"
 #include "Base/VendorTraits.h"
 #include "ModuleFolders/TextProcessor/CodeSegments.h"
+#include "ModuleFolders/TextProcessor/LineAffixes.h"
 #include "ModuleFolders/TextProcessor/ReplacementRules.h"
 
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace lirane {
 
@@ -17,7 +19,7 @@ struct TextRestoreRecords {
     Json prefix_codes = Json::object();
     Json suffix_codes = Json::object();
     Json placeholder_order = Json::object();
-    Json affix_whitespace_storage = Json::object();
+    std::unordered_map<std::string, LineAffixRecord> affix_whitespace_storage;
 };
 
 struct PreparedTexts {
