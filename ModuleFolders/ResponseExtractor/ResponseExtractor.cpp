@@ -54,7 +54,10 @@ std::string remove_all(std::string text, const std::string& part) {
 std::string join_lines(const std::vector<std::string>& lines, std::size_t from, std::size_t to) {
     std::string text;
     for (std::size_t i = from; i < to; ++i) {
-        text += (i > from ? "\n" : "") + lines[i];
+        if (i > from) {
+            text += '\n';
+        }
+        text += lines[i];
     }
     return text;
 }
@@ -203,7 +206,10 @@ Json ResponseExtractor::remove_numbered_prefix(const Json& translation_text_dict
                 line = std::move(stripped);
             }
         }
-        value = list_close.replace(join_lines(lines, 0, lines.size()), "");
+        std::string joined = join_lines(lines, 0, lines.size());
+        // The closing pattern ends in a line break and a bracket: most answers hold neither.
+        value = joined.find("\n]") == std::string::npos ? std::move(joined)
+                                                        : list_close.replace(joined, "");
     }
     return result;
 }
