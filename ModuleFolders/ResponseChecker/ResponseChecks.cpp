@@ -55,6 +55,12 @@ const Json* answer_at(const Json& response_dict, std::size_t place, const std::s
     return found != response_dict.end() ? &*found : nullptr;
 }
 
+// The text of a value, or an empty one when there is no value or it holds no text.
+const std::string& text_or_none(const Json* value) {
+    static const std::string none;
+    return value != nullptr && value->is_string() ? value->get_ref<const std::string&>() : none;
+}
+
 const Regex* source_language_runs(const std::string& language) {
     static const std::map<std::string, Regex> runs = [] {
         std::map<std::string, Regex> made;
@@ -81,7 +87,7 @@ bool check_text_line_count(const Json& source_text_dict, const Json& response_di
         return false;
     }
     for (std::size_t i = 0; i < source_text_dict.size(); ++i) {
-        if (!response_dict.contains(std::to_string(i))) {
+        if (answer_at(response_dict, i, std::to_string(i)) == nullptr) {
             return false;
         }
     }
@@ -102,7 +108,7 @@ bool check_dict_order(const Json& source_text_dict, const Json& response_dict) {
         return true;
     }
     for (std::size_t i = 0; i < response_dict.size(); ++i) {
-        if (!starts_with(string_or(response_dict, std::to_string(i)),
+        if (!starts_with(text_or_none(answer_at(response_dict, i, std::to_string(i))),
                          std::to_string(i + 1) + ".")) {
             return false;
         }
@@ -115,15 +121,17 @@ bool check_multiline_text(const Json& source_text_dict, const Json& response_dic
         return true;
     }
     static const Regex sub_number(R"(^\s*\d+\.\d+\.,)");
+    std::size_t place = 0;
     for (const auto& [key, value] : source_text_dict.items()) {
-        if (!response_dict.contains(key)) {
+        const Json* answer_value = answer_at(response_dict, place++, key);
+        if (answer_value == nullptr) {
             return false;
         }
-        const std::string source = string_or(source_text_dict, key);
-        const std::string answer = string_or(response_dict, key);
+        const std::string& source = text_or_none(&value);
+        const std::string& answer = text_or_none(answer_value);
         // A line break written as the escape backslash-n in the source file counts as one.
         auto breaks = [](const std::string& text) {
-            const std::string trimmed = strip_text(text);
+            const std::string_view trimmed = stripped_view(text);
             return count_of(trimmed, "\n") + count_of(trimmed, "\\n");
         };
         if (breaks(source) != breaks(answer)) {
@@ -150,16 +158,12 @@ bool check_dicts_equal(const Json& source_text_dict, const Json& response_dict) 
     if (source_text_dict.size() < 3) {
         return true;
     }
-    static const std::string none;
     double similarity_sum = 0;
     std::size_t counted = 0;
     std::size_t place = 0;
     for (const auto& [key, value] : source_text_dict.items()) {
-        const std::string& source = value.is_string() ? value.get_ref<const std::string&>() : none;
-        const Json* answer_value = answer_at(response_dict, place++, key);
-        const std::string& answer = answer_value != nullptr && answer_value->is_string()
-                                        ? answer_value->get_ref<const std::string&>()
-                                        : none;
+        const std::string& source = text_or_none(&value);
+        const std::string& answer = text_or_none(answer_at(response_dict, place++, key));
         const auto source_chars = distinct_character_keys(source);
         if (std::all_of(source_chars.begin(), source_chars.end(), is_ideograph)) {
             continue;

@@ -46,9 +46,13 @@ bool is_space_character(std::string_view text, std::size_t at, std::size_t lengt
 } // namespace
 
 std::string strip_text(std::string_view text) {
+    return std::string(stripped_view(text));
+}
+
+std::string_view stripped_view(std::string_view text) {
     if (first_invalid_utf8(text) != std::string_view::npos) {
         static const Regex outer_space(R"(^\s+|\s+$)");
-        return outer_space.replace(text, ""); // which reports the bad bytes
+        outer_space.replace(text, ""); // which reports the bad bytes
     }
     // The answer checks strip every line: the ends are looked at character by character
     // instead of trying the pattern at every place of the text.
@@ -68,7 +72,7 @@ std::string strip_text(std::string_view text) {
         }
         end = lead;
     }
-    return std::string(text.substr(begin, end - begin));
+    return text.substr(begin, end - begin);
 }
 
 // Decoded step by step rather than by matching "." once per character: the checks of every

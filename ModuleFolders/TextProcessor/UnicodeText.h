@@ -10,6 +10,8 @@ namespace lirane {
 // The text without white space at either end; Unicode spaces such as U+3000 count, as they
 // do in the texts users translate.
 std::string strip_text(std::string_view text);
+// The same, as a view into the text.
+std::string_view stripped_view(std::string_view text);
 
 // The characters (code points) of a UTF-8 text, each as a view into it.
 std::vector<std::string_view> text_characters(std::string_view text);
