@@ -5,6 +5,8 @@
 #include "ModuleFolders/TextProcessor/ReplacementRules.h"
 #include "ModuleFolders/TextProcessor/UnicodeText.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <map>
 #include <mutex>
@@ -73,8 +75,8 @@ std::string glossary_block(const Json& entries, const Json& texts, bool chinese)
                                 : "\n###Glossary\nOriginal Text|Translation|Remarks";
     for (const Json* entry : used) {
         const std::string info = string_or(*entry, "info");
-        block += "\n" + string_or(*entry, "src") + "|" + string_or(*entry, "dst") + "|" +
-                 (info.empty() ? " " : info);
+        block += fmt::format("\n{}|{}|{}", string_or(*entry, "src"), string_or(*entry, "dst"),
+                             info.empty() ? std::string(" ") : info);
     }
     return block;
 }

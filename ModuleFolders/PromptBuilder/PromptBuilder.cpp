@@ -9,6 +9,8 @@
 #include "ModuleFolders/TextProcessor/UnicodeText.h"
 #include "ModuleFolders/TranslatorUtil/TranslatorUtil.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -206,9 +208,12 @@ std::string PromptBuilder::build_translation_example(const Json& config) {
         const std::string n = std::to_string(++i);
         const std::string src = string_or(example, "src");
         const std::string dst = string_or(example, "dst");
-        block += (i > 1 ? "\n" : "") +
-                 (chinese ? "  -原文" + n + "：" + src + "\n  -译文" + n + "：" + dst
-                          : "  -Original " + n + ": " + src + "\n  -Translation " + n + ": " + dst);
+        if (i > 1) {
+            block += '\n';
+        }
+        block += chinese
+                     ? fmt::format("  -原文{0}：{1}\n  -译文{0}：{2}", n, src, dst)
+                     : fmt::format("  -Original {0}: {1}\n  -Translation {0}: {2}", n, src, dst);
     }
     return block;
 }
