@@ -66,29 +66,29 @@ bool is_ascii_letter_or_digit(UChar32 c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-// The three character tests below answer ASCII themselves: the lookup in ICU's tables costs
-// more than the rest of cleaning for Latin texts.
+// The three character tests below answer ASCII, kana and ideographs themselves: the lookup
+// in ICU's tables costs more than the rest of cleaning for Latin and for Japanese texts.
 bool is_space(UChar32 c) {
     // Python's notion of white space: Unicode White_Space plus the file, group, record and
     // unit separators.
     if (c < 0x80) {
         return c == ' ' || (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x1F);
     }
-    return u_isUWhiteSpace(c);
+    return !is_kana_or_ideograph(c) && u_isUWhiteSpace(c);
 }
 
 bool is_letter_or_digit(UChar32 c) {
     if (c < 0x80) {
         return is_ascii_letter_or_digit(c);
     }
-    return (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
+    return is_kana_or_ideograph(c) || (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
 }
 
 bool is_digit(UChar32 c) {
     if (c < 0x80) {
         return c >= '0' && c <= '9';
     }
-    return u_charType(c) == U_DECIMAL_DIGIT_NUMBER;
+    return !is_kana_or_ideograph(c) && u_charType(c) == U_DECIMAL_DIGIT_NUMBER;
 }
 
 bool is_variable_character(char c) {
@@ -190,7 +190,10 @@ std::size_t white_space_at(std::string_view text, std::size_t at) {
     if (byte < 0x80) {
         return is_space(byte) ? 1 : 0;
     }
-    if (byte != 0xC2 && byte != 0xE1 && byte != 0xE2 && byte != 0xE3) {
+    if (byte == 0xE3) { // U+3000 to U+3FFF, whose only white space is U+3000
+        return text.compare(at, 3, "\xE3\x80\x80") == 0 ? 3 : 0;
+    }
+    if (byte != 0xC2 && byte != 0xE1 && byte != 0xE2) {
         return 0;
     }
     auto next = static_cast<int32_t>(at);
@@ -309,6 +312,11 @@ std::string replace_colon_tags(const std::string& text) {
 
 } // namespace
 
+bool is_kana_or_ideograph(char32_t c) {
+    return (c >= 0x3041 && c <= 0x3096) || (c >= 0x30A1 && c <= 0x30FA) ||
+           (c >= 0x4E00 && c <= 0x9FFF);
+}
+
 std::string clean_text(std::string_view input) {
     // Every line break ("\r\n", "\r" or "\n") becomes one blank.
     std::string text;
@@ -403,15 +411,33 @@ bool is_identifier_like(std::string_view text) {
 }
 
 std::string strip_latin_letters(std::string_view text) {
-    CollapsedText out;
+    // Runs of kept characters are copied whole, with one blank between runs.
+    std::string out;
+    out.reserve(text.size());
+    bool pending_blank = false;
+    std::size_t run = std::string_view::npos;
+    const auto copy_run = [&](std::size_t end) {
+        if (run == std::string_view::npos) {
+            return;
+        }
+        if (pending_blank && !out.empty()) {
+            out += ' ';
+        }
+        pending_blank = false;
+        out.append(text, run, end - run);
+        run = std::string_view::npos;
+    };
     for_each_character(text, [&](UChar32 c, std::string_view character) {
+        const auto at = static_cast<std::size_t>(character.data() - text.data());
         if (is_space(c) || is_latin_letter(c) || c == '\'' || c == '-') {
-            out.add_blank();
-        } else {
-            out.add(character);
+            copy_run(at);
+            pending_blank = true;
+        } else if (run == std::string_view::npos) {
+            run = at;
         }
     });
-    return out.take();
+    copy_run(text.size());
+    return out;
 }
 
 } // namespace lirane

@@ -30,4 +30,8 @@ bool is_identifier_like(std::string_view text);
 // its Japanese part.
 std::string strip_latin_letters(std::string_view text);
 
+// Hiragana, katakana and the CJK unified ideographs: letters all, none of them white space
+// or a digit, so the character tests of cleaning answer them without ICU's tables.
+bool is_kana_or_ideograph(char32_t c);
+
 } // namespace lirane

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unicode/uchar.h>
+
 using namespace lirane;
 
 namespace {
@@ -86,6 +88,37 @@ TEST(TextCleaning, SymbolsOnlyAndIdentifierTests) {
 TEST(TextCleaning, StripLatinLettersLeavesTheOtherScript) {
     EXPECT_EQ(strip_latin_letters("これはPCゲームのdon't-miss版"), "これは ゲームの 版");
     EXPECT_EQ(strip_latin_letters("only latin"), "");
+    // Lines without a blank or a Latin letter come back as they are; wide ones count too.
+    EXPECT_EQ(strip_latin_letters(" a 日本 b-c 語 'd "), "日本 語");
+    EXPECT_EQ(strip_latin_letters("「はい」……！？漢字"), "「はい」……！？漢字");
+    EXPECT_EQ(strip_latin_letters("ｗｗｗ笑\u3000です"), "笑 です");
+    EXPECT_EQ(strip_latin_letters("前\u2003後"), "前 後");
+}
+
+TEST(TextCleaning, KanaAndIdeographsAreLettersInIcusData) {
+    // The shortcut of the character tests must agree with the Unicode data ICU carries.
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        if (!is_kana_or_ideograph(c)) {
+            continue;
+        }
+        const auto point = static_cast<UChar32>(c);
+        ASSERT_NE(U_GET_GC_MASK(point) & U_GC_L_MASK, 0u) << std::hex << point;
+        ASSERT_FALSE(u_isUWhiteSpace(point)) << std::hex << point;
+        ASSERT_NE(u_charType(point), U_DECIMAL_DIGIT_NUMBER) << std::hex << point;
+    }
+}
+
+TEST(TextCleaning, OnlyTheIdeographicSpaceIsWhiteSpaceAmongCjkMarksAndKana) {
+    // Every character from U+3000 to U+3FFF between two letters: a blank exactly when ICU
+    // says it is white space.
+    for (UChar32 c = 0x3000; c < 0x4000; ++c) {
+        std::string character;
+        character += static_cast<char>(0xE0 | (c >> 12));
+        character += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        character += static_cast<char>(0x80 | (c & 0x3F));
+        const std::string text = "x" + character + "y";
+        ASSERT_EQ(clean_text(text), u_isUWhiteSpace(c) ? "x y" : text) << std::hex << c;
+    }
 }
 
 } // namespace
