@@ -154,7 +154,9 @@ std::optional<std::string> strip_plain_tags(std::string_view html) {
 } // namespace
 
 std::string html_fragment_text(std::string_view fragment) {
-    if (fragment.find_first_of("<&") == std::string_view::npos) {
+    // Two searches rather than find_first_of, which searches its set once for every byte.
+    if (fragment.find('<') == std::string_view::npos &&
+        fragment.find('&') == std::string_view::npos) {
         return std::string(fragment);
     }
     if (auto text = strip_plain_tags(fragment)) {

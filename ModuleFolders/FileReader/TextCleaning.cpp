@@ -185,7 +185,7 @@ bool has_more_letters_and_digits_than(std::string_view text, std::size_t count) 
 // The length of the white-space character at `at`, or 0. Every character with Unicode's
 // White_Space property beyond ASCII starts with one of four bytes, so only those are decoded;
 // every other byte (including the continuation bytes of other characters) is no white space.
-std::size_t white_space_at(std::string_view text, std::size_t at) {
+inline std::size_t white_space_at(std::string_view text, std::size_t at) {
     const auto byte = static_cast<unsigned char>(text[at]);
     if (byte < 0x80) {
         return is_space(byte) ? 1 : 0;

@@ -78,7 +78,9 @@ const Regex* source_language_runs(const std::string& language) {
 } // namespace
 
 bool contains_special_chars(const std::string& response_str) {
-    return response_str.find_first_of("<>/") != std::string::npos;
+    // A byte loop: find_first_of searches its set once for every byte of the answer.
+    return std::any_of(response_str.begin(), response_str.end(),
+                       [](char c) { return c == '<' || c == '>' || c == '/'; });
 }
 
 bool check_text_line_count(const Json& source_text_dict, const Json& response_dict) {
