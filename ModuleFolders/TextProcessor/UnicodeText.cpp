@@ -43,6 +43,16 @@ bool is_space_character(std::string_view text, std::size_t at, std::size_t lengt
     return space.search(text.substr(at, length));
 }
 
+// The well-formed character at `at`; text that is not UTF-8 cannot be split into characters.
+Utf8Step character_step(std::string_view text, std::size_t at) {
+    const Utf8Step step = utf8_step(text, at);
+    if (!step.valid) {
+        throw RegexError(fmt::format(
+            "Cannot split the text into characters: it is not valid UTF-8 (byte offset {})", at));
+    }
+    return step;
+}
+
 } // namespace
 
 std::string strip_text(std::string_view text) {
@@ -80,12 +90,7 @@ std::string_view stripped_view(std::string_view text) {
 std::vector<std::string_view> text_characters(std::string_view text) {
     std::vector<std::string_view> characters;
     for (std::size_t at = 0; at < text.size();) {
-        const Utf8Step step = utf8_step(text, at);
-        if (!step.valid) {
-            throw RegexError(fmt::format(
-                "Cannot split the text into characters: it is not valid UTF-8 (byte offset {})",
-                at));
-        }
+        const Utf8Step step = character_step(text, at);
         characters.push_back(text.substr(at, step.length));
         at += step.length;
     }
@@ -96,12 +101,7 @@ std::vector<CharacterKey> distinct_character_keys(std::string_view text) {
     std::vector<CharacterKey> keys;
     keys.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
-        const Utf8Step step = utf8_step(text, at);
-        if (!step.valid) {
-            throw RegexError(fmt::format(
-                "Cannot split the text into characters: it is not valid UTF-8 (byte offset {})",
-                at));
-        }
+        const Utf8Step step = character_step(text, at);
         CharacterKey key = 0;
         for (std::size_t end = at + step.length; at < end; ++at) {
             key = (key << 8) | static_cast<unsigned char>(text[at]);
