@@ -50,19 +50,15 @@ std::vector<LanguageGuess> LanguageDetector::detect(std::string_view text) const
     // One more than needed, so that a denied label does not cost a place in the results.
     model_->predict(MAX_RESULTS + static_cast<int>(DENY_LIST.size()), ids, found,
                     static_cast<fasttext::real>(SCORE_THRESHOLD));
-    thread_local std::vector<std::pair<fasttext::real, std::string>> predictions;
-    predictions.clear();
-    for (const auto& [log_probability, label] : found) {
-        predictions.emplace_back(std::exp(log_probability), dictionary_->getLabel(label));
-    }
     std::vector<LanguageGuess> guesses;
-    for (auto& [probability, label] : predictions) {
+    for (const auto& [log_probability, label_id] : found) {
+        const std::string label = dictionary_->getLabel(label_id);
         std::string code =
             label.starts_with(LABEL_PREFIX) ? label.substr(LABEL_PREFIX.size()) : label;
         if (std::find(DENY_LIST.begin(), DENY_LIST.end(), code) != DENY_LIST.end()) {
             continue;
         }
-        guesses.push_back({std::move(code), probability});
+        guesses.push_back({std::move(code), std::exp(log_probability)});
         if (guesses.size() == MAX_RESULTS) {
             break;
         }

@@ -155,15 +155,17 @@ bool for_each_character(std::string_view text, Visit&& visit) {
     return false;
 }
 
-// Builds text in which every run of blanks is one blank, with none at either end.
+// Builds text in which every run of blanks is one blank, with none at either end. Text is
+// added a character or a whole run of characters at a time.
 class CollapsedText {
 public:
-    void add(std::string_view character) {
+    explicit CollapsedText(std::size_t capacity = 0) { text_.reserve(capacity); }
+    void add(std::string_view text) {
         if (pending_blank_ && !text_.empty()) {
             text_ += ' ';
         }
         pending_blank_ = false;
-        text_ += character;
+        text_ += text;
     }
     void add_blank() { pending_blank_ = true; }
     std::string take() { return std::move(text_); }
@@ -204,13 +206,11 @@ inline std::size_t white_space_at(std::string_view text, std::size_t at) {
 
 // Runs of other characters are copied whole.
 std::string collapse_white_space(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    bool pending_blank = false;
+    CollapsedText out(text.size());
     std::size_t at = 0;
     while (at < text.size()) {
         if (const std::size_t blank = white_space_at(text, at); blank > 0) {
-            pending_blank = true;
+            out.add_blank();
             at += blank;
             continue;
         }
@@ -218,14 +218,10 @@ std::string collapse_white_space(std::string_view text) {
         while (end < text.size() && white_space_at(text, end) == 0) {
             ++end;
         }
-        if (pending_blank && !out.empty()) {
-            out += ' ';
-        }
-        pending_blank = false;
-        out.append(text, at, end - at);
+        out.add(text.substr(at, end - at));
         at = end;
     }
-    return out;
+    return out.take();
 }
 
 // The control-code pattern needs a backslash, or a digit together with a Latin letter.
@@ -233,17 +229,20 @@ bool may_hold_control_code(std::string_view text) {
     if (text.find('\\') != std::string_view::npos) {
         return true;
     }
-    // Latin letters are looked for on the bytes first (full-width ones are EF BC A1-BA and
-    // EF BD 81-9A): most lines without one need no digit test.
+    // Latin letters are looked for first, decoding only the characters that start with EF
+    // (the full-width letters): most lines without one need no digit test.
     bool letter = false;
-    for (std::size_t at = 0; at < text.size() && !letter; ++at) {
-        const auto byte = static_cast<unsigned char>(text[at]);
-        letter = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-                 (byte == 0xEF && at + 2 < text.size() &&
-                  ((text[at + 1] == '\xBC' && static_cast<unsigned char>(text[at + 2]) >= 0xA1 &&
-                    static_cast<unsigned char>(text[at + 2]) <= 0xBA) ||
-                   (text[at + 1] == '\xBD' && static_cast<unsigned char>(text[at + 2]) >= 0x81 &&
-                    static_cast<unsigned char>(text[at + 2]) <= 0x9A)));
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t at = 0; at < length && !letter;) {
+        const auto byte = static_cast<unsigned char>(text[static_cast<std::size_t>(at)]);
+        if (byte != 0xEF) {
+            letter = is_latin_letter(byte);
+            ++at;
+            continue;
+        }
+        UChar32 c = 0;
+        U8_NEXT(text.data(), at, length, c);
+        letter = is_latin_letter(c);
     }
     if (!letter) {
         return false;
@@ -411,33 +410,26 @@ bool is_identifier_like(std::string_view text) {
 }
 
 std::string strip_latin_letters(std::string_view text) {
-    // Runs of kept characters are copied whole, with one blank between runs.
-    std::string out;
-    out.reserve(text.size());
-    bool pending_blank = false;
+    // Runs of kept characters are added whole.
+    CollapsedText out(text.size());
     std::size_t run = std::string_view::npos;
-    const auto copy_run = [&](std::size_t end) {
-        if (run == std::string_view::npos) {
-            return;
+    const auto add_run = [&](std::size_t end) {
+        if (run != std::string_view::npos) {
+            out.add(text.substr(run, end - run));
+            run = std::string_view::npos;
         }
-        if (pending_blank && !out.empty()) {
-            out += ' ';
-        }
-        pending_blank = false;
-        out.append(text, run, end - run);
-        run = std::string_view::npos;
     };
     for_each_character(text, [&](UChar32 c, std::string_view character) {
         const auto at = static_cast<std::size_t>(character.data() - text.data());
         if (is_space(c) || is_latin_letter(c) || c == '\'' || c == '-') {
-            copy_run(at);
-            pending_blank = true;
+            add_run(at);
+            out.add_blank();
         } else if (run == std::string_view::npos) {
             run = at;
         }
     });
-    copy_run(text.size());
-    return out;
+    add_run(text.size());
+    return out.take();
 }
 
 } // namespace lirane
