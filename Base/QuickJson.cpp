@@ -1,10 +1,10 @@
 #include "Base/QuickJson.h"
 
+#include "Base/ByteScan.h"
 #include "Base/Utf8.h"
 
 #include <simdjson.h>
 
-#include <array>
 #include <charconv>
 #include <optional>
 
@@ -12,16 +12,7 @@ namespace lirane {
 
 namespace {
 
-// Bytes that nlohmann writes escaped: the controls, the quotation mark and the backslash.
-constexpr std::array<bool, 256> NEEDS_ESCAPE = [] {
-    std::array<bool, 256> table{};
-    for (unsigned c = 0; c < 0x20; ++c) {
-        table[c] = true;
-    }
-    table['"'] = table['\\'] = true;
-    return table;
-}();
-
+// The escapes nlohmann writes for the controls, the quotation mark and the backslash.
 void append_escape(std::string& out, unsigned char byte) {
     switch (byte) {
     case '\b':
@@ -148,16 +139,17 @@ Json from_element(simdjson::dom::element element) {
 } // namespace
 
 void append_json_escaped(std::string& out, std::string_view valid_utf8) {
-    std::size_t run = 0; // start of the bytes not yet copied
-    for (std::size_t i = 0; i < valid_utf8.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(valid_utf8[i]);
-        if (NEEDS_ESCAPE[byte]) {
-            out.append(valid_utf8, run, i - run);
-            append_escape(out, byte);
-            run = i + 1;
+    const char* at = valid_utf8.data();
+    const char* const end = at + valid_utf8.size();
+    while (true) {
+        const char* special = find_json_string_special(at, end);
+        out.append(at, special);
+        if (special == end) {
+            return;
         }
+        append_escape(out, static_cast<unsigned char>(*special));
+        at = special + 1;
     }
-    out.append(valid_utf8, run, valid_utf8.size() - run);
 }
 
 std::string dump_json_compact(const Json& value) {

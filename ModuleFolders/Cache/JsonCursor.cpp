@@ -1,42 +1,13 @@
 #include "ModuleFolders/Cache/JsonCursor.h"
 
+#include "Base/ByteScan.h"
+
 #include <charconv>
 #include <cstring>
 
 namespace lirane {
 
 namespace {
-
-constexpr std::uint64_t ONES = 0x0101010101010101ULL;
-constexpr std::uint64_t HIGHS = 0x8080808080808080ULL;
-
-// Marks (high bit) the bytes of `word` that are zero or below `n` (n <= 128). Only the lowest
-// marked byte is exact, which is the one the scan needs.
-constexpr std::uint64_t bytes_below(std::uint64_t word, std::uint64_t n) {
-    return (word - ONES * n) & ~word & HIGHS;
-}
-constexpr std::uint64_t bytes_equal(std::uint64_t word, unsigned char c) {
-    return bytes_below(word ^ (ONES * c), 1);
-}
-
-// The first '"', '\\' or control character at or after `at`, eight bytes at a time: strings
-// are most of a cache file.
-const char* find_string_special(const char* at, const char* end) {
-    while (end - at >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, at, 8);
-        const auto marks =
-            bytes_equal(word, '"') | bytes_equal(word, '\\') | bytes_below(word, 0x20);
-        if (marks != 0) {
-            return at + __builtin_ctzll(marks) / 8; // little-endian: the lowest byte comes first
-        }
-        at += 8;
-    }
-    while (at < end && *at != '"' && *at != '\\' && static_cast<unsigned char>(*at) >= 0x20) {
-        ++at;
-    }
-    return at;
-}
 
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
@@ -113,7 +84,7 @@ bool JsonCursor::at_end() {
 std::string_view JsonCursor::read_key() {
     expect('"');
     const char* start = at_;
-    at_ = find_string_special(at_, end_);
+    at_ = find_json_string_special(at_, end_);
     if (at_ == end_ || *at_ != '"') {
         throw Unexpected{};
     }
@@ -125,7 +96,7 @@ std::string JsonCursor::read_string() {
     std::string out;
     for (;;) {
         const char* start = at_;
-        at_ = find_string_special(at_, end_);
+        at_ = find_json_string_special(at_, end_);
         out.append(start, at_);
         if (at_ == end_) {
             throw Unexpected{};
@@ -268,7 +239,7 @@ double JsonCursor::read_number() {
 void JsonCursor::skip_string() {
     expect('"');
     for (;;) {
-        at_ = find_string_special(at_, end_);
+        at_ = find_json_string_special(at_, end_);
         if (at_ == end_ || static_cast<unsigned char>(*at_) < 0x20) {
             throw Unexpected{};
         }
