@@ -156,7 +156,9 @@ struct ProjectWorkflowTest : test::EditViewFixture {
     }
 
     test::ConsoleCapture console;
-    test::MockModelServer server{{.slow_delay = 150ms}};
+    // Slow enough that a stop after the first answer, on a loaded test machine, still comes
+    // before the last of the eight requests.
+    test::MockModelServer server{{.slow_delay = 400ms}};
     test::SessionParts parts{FAST, 50ms};
     CacheManager& cache = parts.cache;
     TaskExecutor& executor = parts.executor;
