@@ -100,31 +100,46 @@ std::shared_ptr<Record> record_from_dict(const Json& dict, const std::string& wh
 namespace detail {
 
 template <class Record, std::size_t I>
-bool read_if_named(JsonCursor& cursor, Record& record, std::string_view key) {
+void read_field_at(JsonCursor& cursor, Record& record) {
     constexpr const auto& field = std::get<I>(CacheSchema<Record>::FIELDS);
     using Kind = typename std::remove_cvref_t<decltype(field)>::Kind;
-    if (key != std::string_view(field.name, field.name_size)) {
-        return false;
-    }
     Kind::read(cursor, field.of(record));
-    return true;
+}
+
+// Reads the value of field `index`, a position in the field list found at run time.
+template <class Record>
+void read_field(JsonCursor& cursor, Record& record, std::size_t index) {
+    static constexpr auto READERS = []<std::size_t... I>(std::index_sequence<I...>) {
+        return std::array<void (*)(JsonCursor&, Record&), sizeof...(I)>{
+            &read_field_at<Record, I>...};
+    }
+    (std::make_index_sequence<field_count<Record>>());
+    READERS[index](cursor, record);
 }
 
 } // namespace detail
 
 // Reads the written form of a record not yet shared with anyone (so no lock): members in any
 // order, each at most of its declared kind. An undeclared member throws
-// JsonCursor::Unexpected.
+// JsonCursor::Unexpected. Members are first looked for where the writer puts them, after the
+// one before, so a file as written compares each key once.
 template <class Record>
 void read_record(JsonCursor& cursor, Record& record) {
+    static constexpr auto NAMES = field_names<Record>();
+    std::size_t expected = 0;
     cursor.for_each_member([&](std::string_view key) {
-        const bool known = [&]<std::size_t... I>(std::index_sequence<I...>) {
-            return (detail::read_if_named<Record, I>(cursor, record, key) || ...);
+        std::size_t index = expected;
+        if (index >= NAMES.size() || NAMES[index] != key) {
+            index = 0;
+            while (index < NAMES.size() && NAMES[index] != key) {
+                ++index;
+            }
+            if (index == NAMES.size()) {
+                throw JsonCursor::Unexpected{};
+            }
         }
-        (std::make_index_sequence<field_count<Record>>());
-        if (!known) {
-            throw JsonCursor::Unexpected{};
-        }
+        detail::read_field(cursor, record, index);
+        expected = index + 1;
     });
 }
 

@@ -52,19 +52,13 @@ void JsonCursor::skip_space() {
     }
 }
 
-bool JsonCursor::consume(char c) {
+bool JsonCursor::consume_after_space(char c) {
     skip_space();
     if (at_ < end_ && *at_ == c) {
         ++at_;
         return true;
     }
     return false;
-}
-
-void JsonCursor::expect(char c) {
-    if (!consume(c)) {
-        throw Unexpected{};
-    }
 }
 
 bool JsonCursor::consume_null() {

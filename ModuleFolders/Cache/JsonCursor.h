@@ -20,10 +20,22 @@ public:
     explicit JsonCursor(std::string_view text)
         : at_(text.data()), end_(text.data() + text.size()) {}
 
-    // Skips white space; true (and consumed) when the next character is `c`.
-    bool consume(char c);
+    // Skips white space; true (and consumed) when the next character is `c`. Inline, with
+    // the compact text the cache writes (no blanks) checked first: it runs for every brace,
+    // colon and comma of a file.
+    bool consume(char c) {
+        if (at_ < end_ && *at_ == c) {
+            ++at_;
+            return true;
+        }
+        return consume_after_space(c);
+    }
     // Skips white space and requires `c`.
-    void expect(char c);
+    void expect(char c) {
+        if (!consume(c)) {
+            throw Unexpected{};
+        }
+    }
     // Skips white space; true (and consumed) when the next value is null.
     bool consume_null();
     // True when only white space is left.
@@ -68,6 +80,7 @@ public:
 
 private:
     void skip_space();
+    bool consume_after_space(char c);
     // An object key; keys with escapes are not expected.
     std::string_view read_key();
     // Moves past a number and returns its text, checked against JSON's number grammar.
