@@ -264,34 +264,37 @@ ItemChunks CacheManager::generate_item_chunks(const std::string& limit_type,
     for (std::size_t f = 0; f < files.size(); ++f) {
         auto& selection = selections[f];
         std::vector<CacheItemPtr> selected;
-        std::vector<std::size_t> lengths;
+        std::vector<std::size_t> starts; // where each chunk begins in `selected`
+        std::size_t chunk_length = 0;
         for (std::size_t i = 0; i < selection.items.size(); ++i) {
-            if (selection.taken[i]) {
-                selected.push_back(std::move(selection.items[i]));
-                lengths.push_back(selection.tokens[i]);
+            if (!selection.taken[i]) {
+                continue;
             }
-        }
-        const auto storage_path = files[f]->storage_path();
-        std::size_t chunk_start = 0, chunk_length = 0;
-        auto close_chunk = [&](std::size_t end) {
-            result.chunks.emplace_back(selected.begin() + chunk_start, selected.begin() + end);
-            const std::size_t context =
-                previous_line_count > 0 ? std::min<std::size_t>(previous_line_count, chunk_start)
-                                        : 0;
-            result.previous_items.emplace_back(selected.begin() + (chunk_start - context),
-                                               selected.begin() + chunk_start);
-            result.storage_paths.push_back(storage_path);
-        };
-        for (std::size_t i = 0; i < selected.size(); ++i) {
-            if (i > chunk_start && chunk_length + lengths[i] > limit_count) {
-                close_chunk(i);
-                chunk_start = i;
+            const std::size_t length = selection.tokens[i];
+            if (starts.empty() ||
+                (selected.size() > starts.back() && chunk_length + length > limit_count)) {
+                starts.push_back(selected.size());
                 chunk_length = 0;
             }
-            chunk_length += lengths[i];
+            chunk_length += length;
+            selected.push_back(std::move(selection.items[i]));
         }
-        if (!selected.empty()) {
-            close_chunk(selected.size());
+        // The chunks are filled from the last: each takes copies of the context lines before
+        // it, which still sit in `selected`, and then moves its own items out, so an item's
+        // shared count is not raised and lowered again on its way into a chunk.
+        const std::size_t first = result.chunks.size();
+        result.chunks.resize(first + starts.size());
+        result.previous_items.resize(first + starts.size());
+        result.storage_paths.resize(first + starts.size(), files[f]->storage_path());
+        for (std::size_t k = starts.size(); k-- > 0;) {
+            const std::size_t begin = starts[k];
+            const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : selected.size();
+            const std::size_t context =
+                previous_line_count > 0 ? std::min<std::size_t>(previous_line_count, begin) : 0;
+            result.previous_items[first + k].assign(selected.begin() + (begin - context),
+                                                    selected.begin() + begin);
+            result.chunks[first + k].assign(std::make_move_iterator(selected.begin() + begin),
+                                            std::make_move_iterator(selected.begin() + end));
         }
     }
     return result;

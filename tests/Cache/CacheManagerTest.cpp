@@ -106,12 +106,21 @@ TEST_F(ManagerTest, PreviousContextComesFromTheSelectedItemsBeforeTheChunk) {
 
     const auto chunks = manager.generate_item_chunks("line", 5, 3, TaskType::TRANSLATION);
     ASSERT_EQ(sizes(chunks), (std::vector<std::size_t>{5, 5, 1}));
+    const auto texts = [](const std::vector<CacheItemPtr>& items) {
+        std::vector<std::string> texts;
+        for (const auto& item : items) {
+            texts.push_back(item ? item->source_text() : "(none)");
+        }
+        return texts;
+    };
     EXPECT_TRUE(chunks.previous_items[0].empty());
-    std::vector<std::string> context;
-    for (const auto& item : chunks.previous_items[1]) {
-        context.push_back(item->source_text());
-    }
-    EXPECT_EQ(context, (std::vector<std::string>{"line 3", "line 4", "line 5"}));
+    EXPECT_EQ(texts(chunks.previous_items[1]),
+              (std::vector<std::string>{"line 3", "line 4", "line 5"}));
+    // The context of the last chunk comes from the chunk before it, which keeps its items.
+    EXPECT_EQ(texts(chunks.previous_items[2]),
+              (std::vector<std::string>{"line 8", "line 9", "line 10"}));
+    EXPECT_EQ(texts(chunks.chunks[1]),
+              (std::vector<std::string>{"line 6", "line 7", "line 8", "line 9", "line 10"}));
     EXPECT_TRUE(manager.generate_item_chunks("line", 5, 0, TaskType::TRANSLATION)
                     .previous_items[1]
                     .empty());
