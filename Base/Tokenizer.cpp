@@ -31,13 +31,17 @@ constexpr int NO_RANK = std::numeric_limits<int>::max();
 // is quadratic, which a long run of letters without spaces (a base64 blob) makes hang.
 constexpr std::size_t LONG_PIECE = 128;
 
-// Pieces from this length on have their counts remembered (most shorter ones are one token).
-constexpr std::size_t REMEMBERED_PIECE = 8;
+// Pieces shorter than this fit, with their length, in one 64-bit word.
+constexpr std::size_t SHORT_PIECE = 8;
 
-// Token counts of pieces that needed merging, remembered by each thread for one tokenizer at a
-// time: texts repeat their words and phrases, and merging a piece takes many rank lookups. A
-// memo shared by the counting threads cost them more in its locks than it saved; one that
-// fills up is emptied.
+// Token counts of pieces, remembered by each thread for one tokenizer at a time: texts repeat
+// their words and phrases, and even a piece that is one token takes a lookup in a table of
+// 100,000 tokens, most of which misses the processor's caches. A memo shared by the counting
+// threads cost them more in its locks than it saved.
+//
+// Pieces shorter than eight bytes are packed, with their length, into one word and kept in a
+// small table where a new piece simply takes the slot of the one before. Longer ones go to a
+// map, which is emptied when it fills up.
 struct ThreadPieceCounts {
     struct Hash {
         using is_transparent = void;
@@ -45,8 +49,30 @@ struct ThreadPieceCounts {
             return std::hash<std::string_view>{}(bytes);
         }
     };
+    static constexpr int SHORT_SLOT_BITS = 12;
+
     std::uint64_t tokenizer = 0;
+    std::array<std::uint64_t, 1 << SHORT_SLOT_BITS> short_pieces{}; // 0: a free slot
+    std::array<std::uint8_t, 1 << SHORT_SLOT_BITS> short_counts{};
     std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> counts;
+
+    void start_for(std::uint64_t id) {
+        if (tokenizer != id) {
+            short_pieces.fill(0);
+            counts.clear();
+            tokenizer = id;
+        }
+    }
+    // The piece's bytes with its length in the top byte: never 0 for a piece of one byte or
+    // more.
+    static std::uint64_t short_key(std::string_view piece) {
+        std::uint64_t key = 0;
+        std::memcpy(&key, piece.data(), piece.size());
+        return key | static_cast<std::uint64_t>(piece.size()) << 56;
+    }
+    static std::size_t short_slot(std::uint64_t key) {
+        return (key * 0x9E3779B97F4A7C15ULL) >> (64 - SHORT_SLOT_BITS);
+    }
 };
 constexpr std::size_t PIECES_PER_THREAD = 16384;
 
@@ -405,14 +431,17 @@ std::size_t Tokenizer::count_tokens(std::string_view text) const {
 }
 
 std::size_t Tokenizer::count_piece(std::string_view piece) const {
-    // A short piece costs less to merge than to look up in the memo.
-    if (piece.size() < REMEMBERED_PIECE) {
-        return encode_piece(piece, nullptr);
-    }
     thread_local ThreadPieceCounts remembered;
-    if (remembered.tokenizer != id_) {
-        remembered.counts.clear();
-        remembered.tokenizer = id_;
+    remembered.start_for(id_);
+    if (piece.size() < SHORT_PIECE) {
+        const auto key = ThreadPieceCounts::short_key(piece);
+        const auto slot = ThreadPieceCounts::short_slot(key);
+        if (remembered.short_pieces[slot] != key) {
+            remembered.short_pieces[slot] = key;
+            // At most one token per byte: seven fit the byte kept for it.
+            remembered.short_counts[slot] = static_cast<std::uint8_t>(encode_piece(piece, nullptr));
+        }
+        return remembered.short_counts[slot];
     }
     if (const auto known = remembered.counts.find(piece); known != remembered.counts.end()) {
         return known->second;

@@ -1,7 +1,7 @@
 #include "ModuleFolders/Cache/CacheItem.h"
 
+#include "Base/Tokenizer.h"
 #include "ModuleFolders/Cache/CacheRecordJson.h"
-#include "ModuleFolders/Cache/TokenCountMemo.h"
 
 namespace lirane {
 
@@ -117,9 +117,10 @@ std::size_t CacheItem::token_count() const {
     if (const auto known = token_count_.load(std::memory_order_relaxed); known >= 0) {
         return static_cast<std::size_t>(known);
     }
-    // Counted from the text in place, under the record's lock, rather than from a copy.
-    const auto count =
-        visit_texts([](const Texts& texts) { return memoised_token_count(texts.source); });
+    // Counted from the text in place, under the record's lock, rather than from a copy. Not
+    // through the process-wide memo of texts: with the tokenizer's own memo of pieces, looking
+    // a hundred thousand distinct texts up in it, under its locks, took longer than counting.
+    const auto count = visit_texts([](const Texts& texts) { return count_tokens(texts.source); });
     token_count_.store(static_cast<std::int32_t>(count), std::memory_order_relaxed);
     return count;
 }
