@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <fmt/compile.h>
 #include <fmt/format.h>
 
 namespace lirane::cache_dict {
@@ -115,9 +116,11 @@ void append_double(std::string& out, double value) {
         out += "null"; // JSON has no infinities; never produced by the program itself
         return;
     }
+    // The shortest digits that read back as the same number, laid out as Python writes a
+    // float: plain from 1e-4 up to 1e16, with an exponent outside that.
     char buffer[32];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+    const auto end = fmt::format_to(buffer, FMT_COMPILE("{}"), value);
+    const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
     out += text;
     if (text.find_first_of(".e") == std::string_view::npos) {
         out += ".0";

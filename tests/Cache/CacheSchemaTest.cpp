@@ -104,6 +104,30 @@ TEST(CacheSchema, WrittenBytesStayAsTheyAre) {
         << "to_dict leaves out null fields unless asked to keep them";
 }
 
+// Numbers are written with the shortest digits that read back the same, laid out as Python's
+// json module writes floats (the expected texts are Python's repr of each value).
+TEST(CacheSchema, NumbersAreWrittenAsPythonWritesThem) {
+    const std::pair<double, const char*> cases[] = {
+        {0.97, "0.97"},
+        {1700000000.25, "1700000000.25"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {100000.0, "100000.0"},
+        {1e15, "1000000000000000.0"},
+        {1e16, "1e+16"},
+        {123456789012345680.0, "1.2345678901234568e+17"},
+        {0.0001, "0.0001"},
+        {1e-05, "1e-05"},
+        {-0.0, "-0.0"},
+        {5e-324, "5e-324"},
+        {1.7976931348623157e308, "1.7976931348623157e+308"},
+    };
+    for (const auto& [value, expected] : cases) {
+        std::string written;
+        cache_dict::append_double(written, value);
+        EXPECT_EQ(written, expected);
+    }
+}
+
 // Every declared field, set to a value other than its default, survives both round trips:
 // the cache file through the fast reader, and to_dict through the lenient from_dict. The
 // writer and to_dict agree field by field, in the declared order.
