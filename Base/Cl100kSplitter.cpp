@@ -123,14 +123,32 @@ struct Char {
     return c;
 }
 
-// End of the run of characters of `kind` from `at`.
+// End of the run of characters of `kind` from `at`. ASCII and three-byte characters (most of
+// Chinese, Japanese and Korean text) are classified here directly, the rest through char_at.
 std::size_t run_end(std::string_view text, std::size_t at, Kind kind) {
+    static const Kind* const bmp = bmp_kinds();
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    while (at < text.size() && bytes[at] < 0x80 && ASCII_KINDS[bytes[at]] == kind) {
-        ++at; // most runs are ASCII words, spaces or punctuation
-    }
-    for (Char c = char_at(text, at); c.length != 0 && c.kind == kind; c = char_at(text, at)) {
-        at += c.length;
+    while (at < text.size()) {
+        const unsigned char lead = bytes[at];
+        if (lead < 0x80) {
+            if (ASCII_KINDS[lead] != kind) {
+                break;
+            }
+            ++at;
+        } else if ((lead & 0xF0) == 0xE0) { // valid text: two continuation bytes follow
+            const char32_t code = (char32_t{lead} & 0x0F) << 12 |
+                                  (char32_t{bytes[at + 1]} & 0x3F) << 6 | (bytes[at + 2] & 0x3F);
+            if (bmp[code] != kind) {
+                break;
+            }
+            at += 3;
+        } else {
+            const Char c = char_at(text, at);
+            if (c.kind != kind) {
+                break;
+            }
+            at += c.length;
+        }
     }
     return at;
 }
