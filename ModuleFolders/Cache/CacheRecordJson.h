@@ -121,26 +121,28 @@ void read_field(JsonCursor& cursor, Record& record, std::size_t index) {
 
 // Reads the written form of a record not yet shared with anyone (so no lock): members in any
 // order, each at most of its declared kind. An undeclared member throws
-// JsonCursor::Unexpected. Members are first looked for where the writer puts them, after the
-// one before, so a file as written compares each key once.
+// JsonCursor::Unexpected. Each member is first looked for where the writer puts it, after
+// the one before, so a file as written is matched key by key in place.
 template <class Record>
 void read_record(JsonCursor& cursor, Record& record) {
     static constexpr auto NAMES = field_names<Record>();
     std::size_t expected = 0;
-    cursor.for_each_member([&](std::string_view key) {
-        std::size_t index = expected;
-        if (index >= NAMES.size() || NAMES[index] != key) {
-            index = 0;
-            while (index < NAMES.size() && NAMES[index] != key) {
-                ++index;
+    cursor.for_each_member(
+        [&] { return expected < NAMES.size() ? NAMES[expected] : std::string_view(); },
+        [&](std::string_view key) {
+            std::size_t index = expected;
+            if (index >= NAMES.size() || NAMES[index] != key) {
+                index = 0;
+                while (index < NAMES.size() && NAMES[index] != key) {
+                    ++index;
+                }
+                if (index == NAMES.size()) {
+                    throw JsonCursor::Unexpected{};
+                }
             }
-            if (index == NAMES.size()) {
-                throw JsonCursor::Unexpected{};
-            }
-        }
-        detail::read_field(cursor, record, index);
-        expected = index + 1;
-    });
+            detail::read_field(cursor, record, index);
+            expected = index + 1;
+        });
 }
 
 } // namespace lirane::cache_dict

@@ -44,12 +44,20 @@ public:
     // Calls member(key) for every member of an object; member must read the value.
     template <class Member>
     void for_each_member(Member&& member) {
+        for_each_member([] { return std::string_view(); }, std::forward<Member>(member));
+    }
+    // The same, for objects whose keys mostly come in a known order: guess() names the key
+    // likely to come next (or is empty), which is compared with the text in place, before any
+    // search for the key's end.
+    template <class Guess, class Member>
+    void for_each_member(Guess&& guess, Member&& member) {
         expect('{');
         if (consume('}')) {
             return;
         }
         do {
-            const auto key = read_key();
+            const std::string_view guessed = guess();
+            const auto key = !guessed.empty() && consume_key(guessed) ? guessed : read_key();
             expect(':');
             member(key);
         } while (consume(','));
@@ -83,6 +91,16 @@ private:
     bool consume_after_space(char c);
     // An object key; keys with escapes are not expected.
     std::string_view read_key();
+    // True (and moved past it) when the next text is exactly the key `name` in quotes.
+    bool consume_key(std::string_view name) {
+        const auto size = name.size();
+        if (static_cast<std::size_t>(end_ - at_) < size + 2 || at_[0] != '"' ||
+            at_[size + 1] != '"' || name.compare(0, size, at_ + 1, size) != 0) {
+            return false;
+        }
+        at_ += size + 2;
+        return true;
+    }
     // Moves past a number and returns its text, checked against JSON's number grammar.
     std::string_view scan_number(bool& is_integer);
     void skip_string();

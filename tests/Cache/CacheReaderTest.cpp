@@ -162,6 +162,8 @@ TEST(CacheReader, FastPathAgreesWithTheGeneralParser) {
         {"fraction where an integer belongs", item(R"("text_index": 1.0)"), false},
         {"text where a number belongs", item(R"("translation_status": "1")"), false},
         {"unknown member", item(R"("text_index": 1, "speaker": "A")"), false},
+        {"unknown member named like the next field and more",
+         item(R"("text_index": 1, "translation_status_note": 1)"), false},
         {"extra nested deeper than the fast path follows",
          item(R"("text_index": 1, "extra": {"deep": )" + deep_extra + "}"), false},
         {"lone surrogate", item(R"("source_text": "\ud800x")"), false},
