@@ -257,9 +257,20 @@ ItemChunks CacheManager::generate_item_chunks(const std::string& limit_type,
 
     const auto files = current->files();
     std::vector<FileSelection> selections(files.size());
-    for (std::size_t f = 0; f < files.size(); ++f) {
-        selections[f].items = files[f]->items();
+    // Copying an item's pointer visits the item's shared count, a miss in the processor's
+    // caches for most of a large project's items: files are copied on every core too.
+    std::size_t item_count = 0;
+    for (const auto& file : files) {
+        item_count += file->item_count();
     }
+    // As many files for each thread as hold PARALLEL_COUNTING items on average.
+    const std::size_t files_per_thread = std::max<std::size_t>(
+        1, files.size() * PARALLEL_COUNTING / std::max<std::size_t>(1, item_count));
+    for_each_block(files.size(), files_per_thread, [&](std::size_t first, std::size_t last) {
+        for (auto f = first; f < last; ++f) {
+            selections[f].items = files[f]->items();
+        }
+    });
     select_on_all_cores(selections, *wanted, by_tokens);
     for (std::size_t f = 0; f < files.size(); ++f) {
         auto& selection = selections[f];
