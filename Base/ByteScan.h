@@ -4,11 +4,16 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lirane {
 
-// Byte searches eight bytes at a time in one 64-bit word. JSON strings and cached texts are
-// most of what the cache reader and writer handle, and a step per byte cost them more than
-// the copying itself. Inline: they are called for every string.
+// Byte searches sixteen bytes at a time in a vector register where the processor has one
+// (SSE2 on every x86-64), eight at a time in a 64-bit word otherwise and for the rest. JSON
+// strings and cached texts are most of what the cache reader and writer handle, and a step per
+// byte cost them more than the copying itself. Inline: they are called for every string.
 
 namespace byte_scan {
 
@@ -35,6 +40,22 @@ inline std::uint64_t load_word(const char* at) {
 // bytes a JSON string cannot hold as they are.
 inline const char* find_json_string_special(const char* at, const char* end) {
     using namespace byte_scan;
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i last_control = _mm_set1_epi8(0x1F);
+    while (end - at >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        // A byte is a control when the unsigned minimum of it and 0x1F is itself.
+        const __m128i controls = _mm_cmpeq_epi8(_mm_min_epu8(bytes, last_control), bytes);
+        const __m128i marks = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)), controls);
+        if (const int mask = _mm_movemask_epi8(marks); mask != 0) {
+            return at + __builtin_ctz(static_cast<unsigned>(mask));
+        }
+        at += 16;
+    }
+#endif
     while (end - at >= 8) {
         const auto word = load_word(at);
         const auto marks =
@@ -56,6 +77,14 @@ inline bool is_ascii(std::string_view text) {
     const char* at = text.data();
     const char* const end = at + text.size();
     std::uint64_t high = 0;
+#if defined(__SSE2__)
+    for (; end - at >= 16; at += 16) {
+        // The mask holds the high bit of every byte.
+        if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))) != 0) {
+            return false;
+        }
+    }
+#endif
     for (; end - at >= 8; at += 8) {
         high |= load_word(at);
     }

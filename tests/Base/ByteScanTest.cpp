@@ -35,9 +35,10 @@ std::size_t first_invalid_by_steps(const std::string& text) {
 } // namespace
 
 // The word-at-a-time searches against a byte-by-byte walk, with every byte value at every
-// position of a word and across a word's end, and in texts of every length up to three words.
+// position of a block and across a block's end, and in texts of every length up to two vector
+// blocks and a word and some.
 TEST(ByteScan, FindsWhatAByteByByteWalkFinds) {
-    for (std::size_t length = 0; length <= 24; ++length) {
+    for (std::size_t length = 0; length <= 44; ++length) {
         for (std::size_t at = 0; at < length; ++at) {
             for (int value = 0; value < 256; ++value) {
                 std::string text(length, 'a');
