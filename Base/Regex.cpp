@@ -274,7 +274,7 @@ bool Regex::search(std::string_view subject) const {
 std::optional<RegexMatch> Regex::find(std::string_view subject, std::size_t start) const {
     require_utf8(code_->pattern, subject);
     if (start > subject.size() ||
-        (start < subject.size() && (static_cast<unsigned char>(subject[start]) & 0xC0) == 0x80)) {
+        (start < subject.size() && is_utf8_continuation(subject[start]))) {
         throw RegexError(fmt::format("Cannot match regular expression \"{}\": start offset {} is "
                                      "not a character boundary of the text",
                                      code_->pattern, start));

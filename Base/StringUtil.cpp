@@ -105,8 +105,7 @@ std::string_view trim(std::string_view text) {
             continue;
         }
         std::size_t lead = end - 1;
-        while (lead > begin && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80 &&
-               end - lead < 4) {
+        while (lead > begin && is_utf8_continuation(text[lead]) && end - lead < 4) {
             --lead;
         }
         if (!may_start_wide_space(static_cast<unsigned char>(text[lead]))) {

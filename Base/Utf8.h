@@ -5,6 +5,11 @@
 
 namespace lirane {
 
+// Whether the byte continues a character (10xxxxxx) rather than starting one.
+inline bool is_utf8_continuation(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
 // One step through UTF-8 text: the well-formed character at `at` (`valid`, `length` its
 // bytes), or an ill-formed sequence (`length` its maximal subpart, at least 1 byte: what a
 // decoder replaces with one U+FFFD). Overlong forms, surrogates and code points above

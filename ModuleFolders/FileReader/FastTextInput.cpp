@@ -1,5 +1,7 @@
 #include "ModuleFolders/FileReader/FastTextInput.h"
 
+#include "Base/Utf8.h"
+
 #include <fasttext/dictionary.h>
 #include <fasttext/fasttext.h>
 
@@ -35,10 +37,6 @@ std::uint32_t hash_of(std::string_view text) {
 bool separates_words(char byte) {
     return byte == ' ' || byte == '\n' || byte == '\r' || byte == '\t' || byte == '\v' ||
            byte == '\f' || byte == '\0';
-}
-
-bool continues_character(char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
 }
 
 } // namespace
@@ -124,7 +122,7 @@ void FastTextInput::add_subwords(std::string_view word, std::vector<std::int32_t
     marked.append(fasttext::Dictionary::EOW);
     const std::size_t size = marked.size();
     for (std::size_t i = 0; i < size; ++i) {
-        if (continues_character(marked[i])) {
+        if (is_utf8_continuation(marked[i])) {
             continue;
         }
         std::uint32_t hash = FNV_OFFSET;
@@ -132,7 +130,7 @@ void FastTextInput::add_subwords(std::string_view word, std::vector<std::int32_t
         // Counted unsigned against the signed limits, as the library counts.
         for (std::size_t n = 1; j < size && n <= static_cast<std::size_t>(max_n_); ++n) {
             hash = hash_step(hash, marked[j++]);
-            while (j < size && continues_character(marked[j])) {
+            while (j < size && is_utf8_continuation(marked[j])) {
                 hash = hash_step(hash, marked[j++]);
             }
             if (n >= static_cast<std::size_t>(min_n_) && !(n == 1 && (i == 0 || j == size))) {

@@ -1,5 +1,6 @@
 #include "ModuleFolders/TextProcessor/UnicodeText.h"
 
+#include "Base/ByteScan.h"
 #include "Base/Regex.h"
 #include "Base/Utf8.h"
 
@@ -11,10 +12,6 @@
 namespace lirane {
 
 namespace {
-
-bool continues_character(char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
 
 // Whether the character at `at` can be white space as `\s` reads it: tab to carriage return,
 // space, or U+0085, U+00A0, U+1680, U+180E, U+2000 to U+205F spaces and U+3000, whose UTF-8
@@ -132,12 +129,12 @@ std::size_t symmetric_difference_size(const std::vector<CharacterKey>& a,
 
 std::size_t character_count(std::string_view text) {
     return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char b) { return !continues_character(b); }));
+        std::count_if(text.begin(), text.end(), [](char b) { return !is_utf8_continuation(b); }));
 }
 
 std::size_t previous_character(std::string_view text, std::size_t end) {
     std::size_t start = end - 1;
-    while (start > 0 && continues_character(text[start])) {
+    while (start > 0 && is_utf8_continuation(text[start])) {
         --start;
     }
     return start;
@@ -171,9 +168,7 @@ std::string escape_pattern(std::string_view text) {
 bool is_digits(std::string_view text) {
     static const Regex digits(R"(\A\d+\z)");
     // Among ASCII characters only 0 to 9 are digits, so ASCII text needs no regex.
-    const bool ascii = std::all_of(text.begin(), text.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii) {
+    if (is_ascii(text)) {
         return !text.empty() &&
                std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     }
