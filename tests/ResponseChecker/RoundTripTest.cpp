@@ -134,12 +134,14 @@ TEST(ChunkRoundTrip, EveryEngineComesBackWhole) {
         EXPECT_EQ(prepared.texts["0"], c.first_sent);
 
         // The numbered lines are what the prompt carries; the model answers in the same shape.
-        const std::string numbered = PromptBuilder::build_source_text(config, prepared.texts);
-        const PromptParts prompt =
-            std::string(c.platform) == "sakura"
-                ? PromptBuilderSakura::generate_prompt_sakura(config, prepared.texts, {},
-                                                              c.source_lang)
-                : PromptBuilder::generate_prompt(config, prepared.texts, {}, c.source_lang);
+        const auto prompt_settings = PromptSettings::from(config);
+        const std::string numbered =
+            PromptBuilder::build_source_text(prompt_settings, prepared.texts);
+        const PromptParts prompt = std::string(c.platform) == "sakura"
+                                       ? PromptBuilderSakura::generate_prompt_sakura(
+                                             prompt_settings, prepared.texts, {}, c.source_lang)
+                                       : PromptBuilder::generate_prompt(
+                                             prompt_settings, prepared.texts, {}, c.source_lang);
         std::string task_message;
         for (const Json& message : prompt.messages) {
             if (message["role"] == "user") {
@@ -167,7 +169,8 @@ TEST(ChunkRoundTrip, AnAnswerThatLostAPlaceholderIsRejectedBeforeRestoration) {
     const Json config = task_settings(rpg, false);
     const TextProcessor processor(config);
     const PreparedTexts prepared = processor.replace_all(config, "japanese", rpg.chunk);
-    std::string answer = PromptBuilder::build_source_text(config, prepared.texts);
+    std::string answer =
+        PromptBuilder::build_source_text(PromptSettings::from(config), prepared.texts);
     answer.erase(answer.find("[P1]"), 4);
     answer = "<textarea>\n" + answer + "\n</textarea>";
     const Json extracted = ResponseExtractor::text_extraction(prepared.texts, answer);
