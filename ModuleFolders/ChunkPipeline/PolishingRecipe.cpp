@@ -7,15 +7,15 @@
 namespace lirane {
 
 PolishingRecipe::PolishingRecipe(const Json& settings, bool polishes_translation)
-    : settings_(settings), prompt_settings_(PromptSettings::from(settings)),
-      polishes_translation_(polishes_translation), text_processor_(settings) {}
+    : prompt_settings_(PromptSettings::from(settings)),
+      checks_(ResponseCheckSwitches::from(settings)), polishes_translation_(polishes_translation),
+      text_processor_(settings) {}
 
 PreparedChunk PolishingRecipe::prepare(const ChunkInput& input) const {
     PreparedChunk chunk;
-    const auto sources = text_processor_.replace_all(settings_, input.sources);
-    const auto translations = polishes_translation_
-                                  ? text_processor_.replace_all(settings_, input.translations)
-                                  : Json::object();
+    const auto sources = text_processor_.replace_all(input.sources);
+    const auto translations =
+        polishes_translation_ ? text_processor_.replace_all(input.translations) : Json::object();
     chunk.prompt = PromptBuilderPolishing::generate_prompt(prompt_settings_, sources, translations,
                                                            input.previous);
     chunk.texts = polishes_translation_ ? translations : sources;
@@ -27,10 +27,10 @@ CheckedAnswer PolishingRecipe::check(const ChunkInput&, const PreparedChunk& chu
     CheckedAnswer checked;
     const auto extracted = ResponseExtractor::text_extraction(chunk.texts, answer);
     std::tie(checked.passed, checked.error) =
-        ResponseChecker::check_polish_response_content(settings_, answer, extracted, chunk.texts);
+        ResponseChecker::check_polish_response_content(checks_, answer, extracted, chunk.texts);
     checked.lines = ResponseExtractor::remove_numbered_prefix(extracted);
     if (checked.passed) {
-        checked.restored = text_processor_.restore_all(settings_, checked.lines);
+        checked.restored = text_processor_.restore_all(checked.lines);
     }
     return checked;
 }

@@ -2,6 +2,7 @@
 
 #include "ModuleFolders/ChunkPipeline/ChunkRecipe.h"
 #include "ModuleFolders/PromptBuilder/PromptSettings.h"
+#include "ModuleFolders/ResponseChecker/ResponseChecker.h"
 #include "ModuleFolders/TextProcessor/PolishTextProcessor.h"
 
 namespace lirane {
@@ -12,7 +13,7 @@ namespace lirane {
 // for rows polished from a file table.
 class PolishingRecipe : public ChunkRecipe {
 public:
-    // `settings`: the task's settings, which outlive the recipe.
+    // Reads what it needs of the task's settings once.
     PolishingRecipe(const Json& settings, bool polishes_translation);
 
     PreparedChunk prepare(const ChunkInput& input) const override;
@@ -20,8 +21,8 @@ public:
                         const std::string& answer) const override;
 
 private:
-    const Json& settings_;
     PromptSettings prompt_settings_;
+    ResponseCheckSwitches checks_;
     bool polishes_translation_;
     PolishTextProcessor text_processor_;
 };

@@ -10,13 +10,14 @@ namespace lirane {
 
 TranslationRecipe::TranslationRecipe(const Json& settings, PromptFlavour flavour,
                                      PlaceholderStyle style)
-    : settings_(settings), prompt_settings_(PromptSettings::from(settings)), flavour_(flavour),
+    : prompt_settings_(PromptSettings::from(settings)),
+      checks_(ResponseCheckSwitches::from(settings)), flavour_(flavour),
       text_processor_(
           std::make_shared<const TextProcessor>(settings, TextProcessor::REGEX_FILE, style)) {}
 
 PreparedChunk TranslationRecipe::prepare(const ChunkInput& input) const {
     PreparedChunk chunk;
-    auto prepared = text_processor_->replace_all(settings_, input.source_language, input.sources);
+    auto prepared = text_processor_->replace_all(input.source_language, input.sources);
     chunk.texts = std::move(prepared.texts);
     chunk.records = std::move(prepared.records);
     switch (flavour_) {
@@ -41,11 +42,11 @@ CheckedAnswer TranslationRecipe::check(const ChunkInput& input, const PreparedCh
     CheckedAnswer checked;
     const auto extracted = ResponseExtractor::text_extraction(chunk.texts, answer);
     std::tie(checked.passed, checked.error) =
-        ResponseChecker::check_response_content(settings_, chunk.records.placeholder_order, answer,
+        ResponseChecker::check_response_content(checks_, chunk.records.placeholder_order, answer,
                                                 extracted, chunk.texts, input.source_language);
     checked.lines = ResponseExtractor::remove_numbered_prefix(extracted);
     if (checked.passed) {
-        checked.restored = text_processor_->restore_all(settings_, checked.lines, chunk.records);
+        checked.restored = text_processor_->restore_all(checked.lines, chunk.records);
     }
     return checked;
 }

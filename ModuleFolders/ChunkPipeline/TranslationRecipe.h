@@ -3,6 +3,7 @@
 #include "Base/VendorTraits.h"
 #include "ModuleFolders/ChunkPipeline/ChunkRecipe.h"
 #include "ModuleFolders/PromptBuilder/PromptSettings.h"
+#include "ModuleFolders/ResponseChecker/ResponseChecker.h"
 #include "ModuleFolders/TextProcessor/TextProcessor.h"
 
 #include <memory>
@@ -14,8 +15,8 @@ namespace lirane {
 // restored. The same for a task's chunks and for rows translated from a file table.
 class TranslationRecipe : public ChunkRecipe {
 public:
-    // `settings`: the task's settings, which outlive the recipe. Building the text processor
-    // compiles every code pattern, so one serves every chunk.
+    // Reads what it needs of the task's settings once. Building the text processor compiles
+    // every code pattern, so one serves every chunk.
     TranslationRecipe(const Json& settings, PromptFlavour flavour, PlaceholderStyle style);
 
     PreparedChunk prepare(const ChunkInput& input) const override;
@@ -23,8 +24,8 @@ public:
                         const std::string& answer) const override;
 
 private:
-    const Json& settings_;
     PromptSettings prompt_settings_;
+    ResponseCheckSwitches checks_;
     PromptFlavour flavour_;
     std::shared_ptr<const TextProcessor> text_processor_;
 };
