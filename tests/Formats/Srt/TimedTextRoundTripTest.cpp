@@ -54,6 +54,7 @@ const SubtitleFile FILES[] = {
      "Like an Angel with pity on nobody\nThe second line in subtitle", nullptr},
     {"Ass/own-overrides-sections.ass", "Ass", 4, "The boats are late tonight.\nThe sea is rough.",
      "Last line"},
+    {"Ass/subsrt-sample.ssa", "Ssa", 1, "Like an angel with pity on nobody", nullptr},
 };
 
 // The extras that say where and when an item appears; a translation must leave them alone.
