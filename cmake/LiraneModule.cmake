@@ -23,8 +23,17 @@ endfunction()
 # lirane_add_test(<name> SOURCES <files...> DEPS <targets...>)
 # One GoogleTest executable per module; the working directory is the bin folder so
 # Resource/ resolves the same way it does for the program.
+# Remembers the sources of a test suite, so that tests/ can tell a test file no suite lists.
+function(lirane_note_test_sources)
+    foreach(source IN LISTS ARGN)
+        get_filename_component(path ${source} ABSOLUTE)
+        set_property(GLOBAL APPEND PROPERTY LIRANE_TEST_SOURCES ${path})
+    endforeach()
+endfunction()
+
 function(lirane_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    lirane_note_test_sources(${ARG_SOURCES})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE lirane_common lirane_test_support ${ARG_DEPS}
         GTest::gtest GTest::gtest_main GTest::gmock)
@@ -51,6 +60,7 @@ endfunction()
 # platform, and may use Qt Test's event simulation and QSignalSpy.
 function(lirane_add_ui_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    lirane_note_test_sources(${ARG_SOURCES})
     add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/QtTestMain.cpp)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     target_link_libraries(${name} PRIVATE lirane_common lirane_test_support ${ARG_DEPS}

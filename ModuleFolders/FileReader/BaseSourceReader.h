@@ -32,8 +32,8 @@ struct ReaderInitParams {
 // Reads the files of one project type. A reader lives for one read of a whole input:
 // enter() before the first file, exit() after the last (also when the read fails).
 //
-// Each reader class declares `static constexpr const char* PROJECT_TYPE` (its id, one of
-// ProjectType) and `EXTENSION` (what support_file() returns), and may hide
+// Each reader class declares `static constexpr const char* PROJECT_TYPE` (its id, stored in
+// caches and settings) and `EXTENSION` (what support_file() returns), and may hide
 // is_environ_supported() when it only works on some systems; reader_factory<R>() reads them.
 class BaseSourceReader {
 public:

@@ -38,11 +38,11 @@ void FileReader::register_reader(ReaderFactory factory) {
 
 std::vector<std::string> FileReader::get_support_project_types() const {
     std::vector<std::string> types;
-    if (find(ProjectType::AUTO_TYPE) != nullptr) {
-        types.push_back(ProjectType::AUTO_TYPE);
+    if (find(AUTO_TYPE) != nullptr) {
+        types.push_back(AUTO_TYPE);
     }
     for (const auto& factory : factories_) {
-        if (factory.project_type != ProjectType::AUTO_TYPE) {
+        if (factory.project_type != AUTO_TYPE) {
             types.push_back(factory.project_type);
         }
     }

@@ -16,6 +16,8 @@ class FileReader : public Base {
 public:
     // Not a reader: loads a project cache saved earlier.
     static constexpr const char* LIRANE_CACHE = "Lirane_cache";
+    // The automatic type, which picks a reader for each file; listed first.
+    static constexpr const char* AUTO_TYPE = "AutoType";
 
     // An empty registry.
     FileReader() = default;

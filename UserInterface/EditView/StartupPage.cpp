@@ -6,11 +6,13 @@
 
 #include "Base/ConfigKeys.h"
 #include "Base/Console.h"
+#include "ModuleFolders/Formats/BuiltinFormats.h"
 #include "ModuleFolders/ProjectSession/ProjectSession.h"
 #include "UserInterface/EditView/LoadStateTip.h"
 #include "UserInterface/Widget/ActionCard.h"
 #include "UserInterface/Widget/ComboBoxCard.h"
 #include "UserInterface/Widget/FluentIcon.h"
+#include "UserInterface/Widget/FolderDropArea.h"
 #include "UserInterface/Widget/FolderDropCard.h"
 #include "UserInterface/Widget/InfoBar.h"
 #include "UserInterface/Widget/Theme.h"
@@ -18,6 +20,26 @@
 namespace lirane::ui {
 
 namespace {
+
+// The start page's notes, from the formats' own declarations: one group per heading, in the
+// order the formats are listed.
+QList<FormatNote> format_notes() {
+    QList<FormatNote> notes;
+    for (const FileFormat& format : builtin_formats()) {
+        if (!format.badge.group) {
+            continue;
+        }
+        const QString heading = QString::fromUtf8(format.badge.group);
+        auto group = std::find_if(notes.begin(), notes.end(),
+                                  [&](const FormatNote& note) { return note.heading == heading; });
+        if (group == notes.end()) {
+            notes.append({heading, {}});
+            group = std::prev(notes.end());
+        }
+        group->badges.append(QString::fromUtf8(format.badge.label));
+    }
+    return notes;
+}
 
 std::string stats_text(const std::vector<LanguageStat>& stats) {
     Json list = Json::array();
@@ -70,6 +92,8 @@ StartupPage::StartupPage(std::vector<std::string> project_types, ProjectSession&
             start_load(MODE_NEW);
         },
         this);
+
+    folder_->drop_area()->set_format_notes(format_notes());
 
     continue_ = new ActionCard(tr_ui("继续项目"), tr_ui("加载上次的项目缓存并继续"), tr_ui("继续"),
                                fluent_icon(FluentIcon::CHEVRON_RIGHT, Qt::white), this);

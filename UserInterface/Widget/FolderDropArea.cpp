@@ -24,23 +24,18 @@ namespace {
 constexpr int SHORTEN_FROM = 50;
 constexpr int KEPT_TAIL = 47;
 
-struct Note {
-    const char* heading; // localised
-    QStringList formats;
-    QColor color;
-};
-
-const QList<Note>& notes() {
-    static const QList<Note> list = {
-        {"书籍", {"Epub", "TXT"}, QColor("#AED6F1")},
-        {"文档", {"Docx", "MD"}, QColor("#A9DFBF")},
-        {"字幕", {"Srt", "Ass", "Vtt", "Lrc"}, QColor("#FAD7A0")},
-        {"游戏", {"Renpy", "VNText", "RPGmaker"}, QColor("#AFEEEE")},
-        {"数据文件", {"Po", "I18Next", "ParaTranz"}, QColor("#F08080")},
-        {"复杂文档", {"PDF", "DOC"}, QColor("#E6E6FA")},
-        {"工程文件", {".trans"}, QColor("#FFFACD")},
+// The colour of a group's note; groups the table does not know take the first.
+QColor note_color(const QString& heading) {
+    static const QList<std::pair<QString, QColor>> colors = {
+        {"书籍", QColor("#AED6F1")},     {"文档", QColor("#A9DFBF")},
+        {"字幕", QColor("#FAD7A0")},     {"游戏", QColor("#AFEEEE")},
+        {"数据文件", QColor("#F08080")}, {"复杂文档", QColor("#E6E6FA")},
+        {"工程文件", QColor("#FFFACD")},
     };
-    return list;
+    for (const auto& [known, color] : colors)
+        if (known == heading)
+            return color;
+    return colors.front().second;
 }
 
 QStringList existing_local_paths(const QList<QUrl>& urls) {
@@ -64,18 +59,14 @@ QPushButton* primary_button(FluentIcon icon, const QString& text, QWidget* paren
 } // namespace
 
 FolderDropArea::FolderDropArea(QWidget* parent)
-    : QWidget(parent), path_label_(new QLabel("NO PATH", this)) {
+    : QWidget(parent), notes_row_(new QHBoxLayout), path_label_(new QLabel("NO PATH", this)) {
     setAcceptDrops(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(12);
 
-    auto* notes_row = new QHBoxLayout;
-    notes_row->setSpacing(10);
-    for (const Note& note : notes())
-        notes_row->addWidget(
-            new NoteBlock(QStringList{tr_ui(note.heading)} + note.formats, note.color, this));
-    layout->addLayout(notes_row);
+    notes_row_->setSpacing(10);
+    layout->addLayout(notes_row_);
     layout->addStretch(1);
 
     path_label_->setObjectName("folderDropPath");
@@ -116,6 +107,17 @@ QString FolderDropArea::resolve_drop(const QList<QUrl>& urls) {
 
 QString FolderDropArea::path_text() const {
     return path_label_->text();
+}
+
+void FolderDropArea::set_format_notes(const QList<FormatNote>& notes) {
+    while (QLayoutItem* item = notes_row_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const FormatNote& note : notes)
+        notes_row_->addWidget(
+            new NoteBlock(QStringList{tr_ui(note.heading.toUtf8().constData())} + note.badges,
+                          note_color(note.heading), this));
 }
 
 void FolderDropArea::set_path(const QString& path) {

@@ -4,9 +4,17 @@
 #include <QUrl>
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
 
 namespace lirane::ui {
+
+// One group of formats the drop area notes: its heading (an interface text, translated when
+// shown) and the badges of its formats.
+struct FormatNote {
+    QString heading;
+    QStringList badges;
+};
 
 // The body of the folder drop card: notes on the formats the program reads, the current
 // path, and two buttons. A folder or files dragged from the file manager, or a folder picked
@@ -15,6 +23,9 @@ class FolderDropArea : public QWidget {
     Q_OBJECT
 public:
     explicit FolderDropArea(QWidget* parent = nullptr);
+
+    // The groups of formats the program reads, shown above the path, replacing any shown.
+    void set_format_notes(const QList<FormatNote>& notes);
 
     // Shows the path (and keeps it) without signalling.
     void set_path(const QString& path);
@@ -47,6 +58,7 @@ private:
     void set_drag_over(bool over);
 
     QString path_;
+    QHBoxLayout* notes_row_;
     QLabel* path_label_;
     bool drag_over_ = false;
 };

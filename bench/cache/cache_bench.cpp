@@ -59,14 +59,14 @@ std::string make_line(std::mt19937& random, int index) {
 CacheProjectPtr make_project(int items) {
     std::mt19937 random(7);
     auto project = std::make_shared<CacheProject>();
-    project->set_project_type(ProjectType::AUTO_TYPE);
+    project->set_project_type("AutoType");
     project->set_project_name("bench");
     project->set_stats_data(std::make_shared<CacheProjectStatistics>());
     CacheFilePtr file;
     for (int i = 0; i < items; ++i) {
         if (i % 1000 == 0) {
             file = std::make_shared<CacheFile>("data/Map" + std::to_string(i / 1000) + ".json");
-            file->set_file_project_type(ProjectType::MTOOL);
+            file->set_file_project_type("Mtool");
             project->add_file(file);
         }
         auto item = std::make_shared<CacheItem>(i + 1, make_line(random, i));

@@ -10,7 +10,7 @@ namespace {
 
 CacheProjectPtr sample_project() {
     auto project = std::make_shared<CacheProject>();
-    project->set_project_type(ProjectType::AUTO_TYPE);
+    project->set_project_type("AutoType");
     project->set_project_name("Sample");
     auto stats = std::make_shared<CacheProjectStatistics>();
     stats->total_line = 3;
@@ -18,7 +18,7 @@ CacheProjectPtr sample_project() {
     stats->start_time = 1700000000.25;
     project->set_stats_data(stats);
     auto file = std::make_shared<CacheFile>("chapter/01.txt");
-    file->set_file_project_type(ProjectType::TXT);
+    file->set_file_project_type("Txt");
     file->set_language_stats({{"ja", 2, 0.97}});
     file->set_extra("bom", true);
     auto first = std::make_shared<CacheItem>(1, "「こんにちは」\n\"quoted\" \\C[2] tab\t");

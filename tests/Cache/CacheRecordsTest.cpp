@@ -109,17 +109,17 @@ TEST(CacheFile, GetItemFindsItemsAddedAfterTheLookupWasBuilt) {
 TEST(CacheProject, FilesKeepOrderReplaceInPlaceAndIterateByType) {
     CacheProject project;
     auto txt = std::make_shared<CacheFile>("b.txt");
-    txt->set_file_project_type(ProjectType::TXT);
+    txt->set_file_project_type("Txt");
     txt->add_item(item(1, "t1"));
     txt->add_item(item(2, "t2"));
     auto srt = std::make_shared<CacheFile>("a.srt");
-    srt->set_file_project_type(ProjectType::SRT);
+    srt->set_file_project_type("Srt");
     srt->add_item(item(3, "s1"));
     project.add_file(txt);
     project.add_file(srt);
 
     auto replacement = std::make_shared<CacheFile>("b.txt");
-    replacement->set_file_project_type(ProjectType::TXT);
+    replacement->set_file_project_type("Txt");
     replacement->add_item(item(4, "t-new"));
     project.add_file(replacement);
 
@@ -130,7 +130,7 @@ TEST(CacheProject, FilesKeepOrderReplaceInPlaceAndIterateByType) {
     seen.clear();
     project.items_iter(
         [&](const CacheFilePtr&, const CacheItemPtr& i) { seen.push_back(i->source_text()); },
-        {ProjectType::SRT});
+        {"Srt"});
     EXPECT_EQ(seen, (std::vector<std::string>{"s1"}));
     EXPECT_EQ(project.file_project_types(), (std::set<std::string>{"Srt", "Txt"}));
     EXPECT_EQ(project.get_file("missing"), nullptr);

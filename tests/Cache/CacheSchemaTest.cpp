@@ -19,7 +19,7 @@ CacheProjectPtr populated_project() {
 
     auto file = std::make_shared<CacheFile>("dir/a.txt");
     file->set_encoding("shift_jis");
-    file->set_file_project_type(ProjectType::TXT);
+    file->set_file_project_type("Txt");
     file->set_line_ending("\r");
     file->add_item(item);
     file->set_language_stats({{"ja", 2, 0.97}});
@@ -38,7 +38,7 @@ CacheProjectPtr populated_project() {
 
     auto project = std::make_shared<CacheProject>();
     project->set_project_id("p-7");
-    project->set_project_type(ProjectType::AUTO_TYPE);
+    project->set_project_type("AutoType");
     project->set_project_name("Sample");
     project->set_stats_data(stats);
     project->add_file(file);

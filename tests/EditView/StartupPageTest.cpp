@@ -13,6 +13,7 @@
 #include "UserInterface/Widget/ComboBoxCard.h"
 #include "UserInterface/Widget/FolderDropArea.h"
 #include "UserInterface/Widget/FolderDropCard.h"
+#include "UserInterface/Widget/NoteBlock.h"
 
 using namespace lirane;
 using namespace lirane::ui;
@@ -138,4 +139,21 @@ TEST_F(StartupPageTest, ContinueLoadsTheCacheOfTheOutputFolder) {
     EXPECT_EQ(selected.front().at(1).toString(), "continue");
     ASSERT_NE(cache.project(), nullptr);
     EXPECT_EQ(cache.project()->count_items(), earlier.project()->count_items());
+}
+
+// The notes above the drop area come from the formats' own declarations: a format that is
+// read is listed, and nothing is listed that is not read.
+TEST_F(StartupPageTest, TheFormatNotesListWhatTheReadersRead) {
+    make_page();
+    QStringList shown;
+    for (const auto* note : page->folder_card()->drop_area()->findChildren<NoteBlock*>()) {
+        shown += note->lines();
+    }
+    for (const char* badge :
+         {"书籍", "TXT", "Epub", "字幕", "Srt", "Ssa", "游戏", "MTool", ".trans"}) {
+        EXPECT_TRUE(shown.contains(badge)) << badge << ": " << ss(shown.join(", "));
+    }
+    for (const char* missing : {"PDF", "DOC", "复杂文档"}) {
+        EXPECT_FALSE(shown.contains(missing)) << missing << " is offered but not read";
+    }
 }

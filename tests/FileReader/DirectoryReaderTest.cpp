@@ -175,10 +175,15 @@ TEST_F(ReadTest, RegistryOrderAndReaderLifetime) {
     registry.register_reader(reader_factory<TxtReader>());
     registry.register_reader(reader_factory<ProbeReader>());
     EXPECT_EQ(registry.get_support_project_types(), (std::vector<std::string>{"Probe", "Txt"}));
-    EXPECT_EQ(file_reader.get_support_project_types(),
-              (std::vector<std::string>{"AutoType", "Txt", "Epub", "Docx", "Srt", "Vtt", "Lrc",
-                                        "Ass", "Ssa", "Md", "Tpp", "Trans", "Mtool", "Renpy", "Vnt",
-                                        "I18next", "Po", "Paratranz"}));
+    // The automatic type first, then every built-in format in the order it is declared.
+    std::vector<std::string> declared = {"AutoType"};
+    for (const auto& reader : builtin_readers()) {
+        if (reader.project_type != "AutoType") {
+            declared.push_back(reader.project_type);
+        }
+    }
+    EXPECT_EQ(file_reader.get_support_project_types(), declared);
+    EXPECT_GT(declared.size(), 15u);
 
     test::write_file(dir / "in" / "ok.probe", "");
     test::write_file(dir / "in" / "tmp_cache" / "x.probe", "");

@@ -6,7 +6,7 @@
 namespace lirane::formats {
 
 FileFormat ass() {
-    return file_format<AssReader, AssWriter>({});
+    return file_format<AssReader, AssWriter>({}, {"字幕", "Ass"});
 }
 
 } // namespace lirane::formats

@@ -15,7 +15,7 @@ namespace lirane {
 // info, styles, comments, fonts and graphics) comes back exactly as it was.
 class AssReader : public BaseSourceReader {
 public:
-    static constexpr const char* PROJECT_TYPE = ProjectType::ASS;
+    static constexpr const char* PROJECT_TYPE = "Ass";
     static constexpr const char* EXTENSION = "ass";
 
     explicit AssReader(const ReaderInitParams& params);

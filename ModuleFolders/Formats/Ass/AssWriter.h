@@ -13,7 +13,7 @@ namespace lirane {
 // one holding the translation, with the same timing, style and leading blocks.
 class AssWriter : public BaseTranslatedWriter, public BaseBilingualWriter {
 public:
-    static constexpr const char* PROJECT_TYPE = ProjectType::ASS;
+    static constexpr const char* PROJECT_TYPE = "Ass";
 
     explicit AssWriter(const WriterInitParams& params);
 

@@ -2,6 +2,7 @@
 
 #include "ModuleFolders/Cache/CacheTypes.h"
 #include "ModuleFolders/FileReader/BaseSourceReader.h"
+#include "ModuleFolders/FileReader/FileReader.h"
 
 #include <memory>
 #include <optional>
@@ -18,7 +19,7 @@ namespace lirane {
 // automatic writer.
 class AutoTypeReader : public BaseSourceReader {
 public:
-    static constexpr const char* PROJECT_TYPE = ProjectType::AUTO_TYPE;
+    static constexpr const char* PROJECT_TYPE = FileReader::AUTO_TYPE;
 
     // `factories`: the readers registered before this one; its own type among them is skipped.
     AutoTypeReader(const ReaderInitParams& params, const std::vector<ReaderFactory>& factories);

@@ -3,6 +3,7 @@
 #include "ModuleFolders/Cache/CacheTypes.h"
 #include "ModuleFolders/FileOutputer/BaseBilingualWriter.h"
 #include "ModuleFolders/FileOutputer/BaseTranslatedWriter.h"
+#include "ModuleFolders/FileReader/FileReader.h"
 
 #include <map>
 #include <memory>
@@ -17,7 +18,7 @@ namespace lirane {
 // writer's own settings decide whether it writes a kind and how.
 class AutoTypeWriter : public BaseTranslatedWriter, public BaseBilingualWriter {
 public:
-    static constexpr const char* PROJECT_TYPE = ProjectType::AUTO_TYPE;
+    static constexpr const char* PROJECT_TYPE = FileReader::AUTO_TYPE;
 
     AutoTypeWriter(const WriterInitParams& params, const std::vector<WriterFactory>& factories);
 

@@ -6,7 +6,7 @@
 namespace lirane::formats {
 
 FileFormat docx() {
-    return file_format<DocxReader, DocxWriter>({});
+    return file_format<DocxReader, DocxWriter>({}, {"文档", "Docx"});
 }
 
 } // namespace lirane::formats

@@ -10,7 +10,7 @@ namespace lirane {
 // notes and comments live in other parts and are not read.
 class DocxReader : public BaseSourceReader {
 public:
-    static constexpr const char* PROJECT_TYPE = ProjectType::DOCX;
+    static constexpr const char* PROJECT_TYPE = "Docx";
     static constexpr const char* EXTENSION = "docx";
 
     explicit DocxReader(const ReaderInitParams& params);

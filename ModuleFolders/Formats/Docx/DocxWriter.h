@@ -11,7 +11,7 @@ namespace lirane {
 // copied as they are stored.
 class DocxWriter : public BaseTranslatedWriter {
 public:
-    static constexpr const char* PROJECT_TYPE = ProjectType::DOCX;
+    static constexpr const char* PROJECT_TYPE = "Docx";
 
     explicit DocxWriter(const WriterInitParams& params);
 

@@ -6,7 +6,8 @@
 namespace lirane::formats {
 
 FileFormat epub() {
-    return file_format<EpubReader, EpubWriter>({.bilingual_folder = "bilingual_epub"});
+    return file_format<EpubReader, EpubWriter>({.bilingual_folder = "bilingual_epub"},
+                                               {"书籍", "Epub"});
 }
 
 } // namespace lirane::formats

@@ -15,7 +15,7 @@ namespace lirane {
 // it where it is there.)
 class EpubReader : public BaseSourceReader {
 public:
-    static constexpr const char* PROJECT_TYPE = ProjectType::EPUB;
+    static constexpr const char* PROJECT_TYPE = "Epub";
     static constexpr const char* EXTENSION = "epub";
 
     explicit EpubReader(const ReaderInitParams& params);

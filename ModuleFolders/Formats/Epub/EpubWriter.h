@@ -16,7 +16,7 @@ namespace lirane {
 // contents that reading systems build from it: there the translation stands alone.
 class EpubWriter : public BaseTranslatedWriter, public BaseBilingualWriter {
 public:
-    static constexpr const char* PROJECT_TYPE = ProjectType::EPUB;
+    static constexpr const char* PROJECT_TYPE = "Epub";
 
     explicit EpubWriter(const WriterInitParams& params);
 

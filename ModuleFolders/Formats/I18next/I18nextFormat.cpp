@@ -6,7 +6,7 @@
 namespace lirane::formats {
 
 FileFormat i18next() {
-    return file_format<I18nextReader, I18nextWriter>({});
+    return file_format<I18nextReader, I18nextWriter>({}, {"数据文件", "I18Next"});
 }
 
 } // namespace lirane::formats

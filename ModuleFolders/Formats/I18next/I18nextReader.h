@@ -18,7 +18,7 @@ inline constexpr const char* I18NEXT_PATH = "i18next_path";
 // lists are not texts and are passed over.
 class I18nextReader : public BaseSourceReader {
 public:
-    static constexpr const char* PROJECT_TYPE = ProjectType::I18NEXT;
+    static constexpr const char* PROJECT_TYPE = "I18next";
     static constexpr const char* EXTENSION = "json";
 
     explicit I18nextReader(const ReaderInitParams& params);

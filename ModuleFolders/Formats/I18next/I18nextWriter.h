@@ -11,7 +11,7 @@ namespace lirane {
 // not a text (numbers, lists, empty objects) is left out either way.
 class I18nextWriter : public BaseTranslatedWriter {
 public:
-    static constexpr const char* PROJECT_TYPE = ProjectType::I18NEXT;
+    static constexpr const char* PROJECT_TYPE = "I18next";
 
     explicit I18nextWriter(const WriterInitParams& params);
 

@@ -6,7 +6,7 @@
 namespace lirane::formats {
 
 FileFormat lrc() {
-    return file_format<LrcReader, LrcWriter>({});
+    return file_format<LrcReader, LrcWriter>({}, {"字幕", "Lrc"});
 }
 
 } // namespace lirane::formats

@@ -14,7 +14,7 @@ namespace lirane {
 // line whose leading time tag is broken is kept as it is, with a warning naming the line.
 class LrcReader : public BaseSourceReader {
 public:
-    static constexpr const char* PROJECT_TYPE = ProjectType::LRC;
+    static constexpr const char* PROJECT_TYPE = "Lrc";
     static constexpr const char* EXTENSION = "lrc";
 
     explicit LrcReader(const ReaderInitParams& params);

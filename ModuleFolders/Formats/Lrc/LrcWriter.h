@@ -9,7 +9,7 @@ namespace lirane {
 // a translation on several lines is joined into one, since a lyric line has one line.
 class LrcWriter : public BaseTranslatedWriter {
 public:
-    static constexpr const char* PROJECT_TYPE = ProjectType::LRC;
+    static constexpr const char* PROJECT_TYPE = "Lrc";
 
     explicit LrcWriter(const WriterInitParams& params);
 

@@ -6,7 +6,7 @@
 namespace lirane::formats {
 
 FileFormat md() {
-    return file_format<MdReader, MdWriter>({});
+    return file_format<MdReader, MdWriter>({}, {"文档", "MD"});
 }
 
 } // namespace lirane::formats

@@ -9,7 +9,7 @@ namespace lirane {
 // definitions, HTML comments) are excluded, so they are never sent and come back unchanged.
 class MdReader : public BaseSourceReader {
 public:
-    static constexpr const char* PROJECT_TYPE = ProjectType::MD;
+    static constexpr const char* PROJECT_TYPE = "Md";
     static constexpr const char* EXTENSION = "md";
 
     explicit MdReader(const ReaderInitParams& params);

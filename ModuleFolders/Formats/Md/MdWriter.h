@@ -7,7 +7,7 @@ namespace lirane {
 // Markdown is written exactly as plain text is; there is no bilingual copy.
 class MdWriter : public BaseTranslatedWriter {
 public:
-    static constexpr const char* PROJECT_TYPE = ProjectType::MD;
+    static constexpr const char* PROJECT_TYPE = "Md";
 
     explicit MdWriter(const WriterInitParams& params);
 

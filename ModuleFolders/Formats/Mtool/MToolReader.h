@@ -10,7 +10,7 @@ namespace lirane {
 // their current translations. Each member is an item, in file order.
 class MToolReader : public BaseSourceReader {
 public:
-    static constexpr const char* PROJECT_TYPE = ProjectType::MTOOL;
+    static constexpr const char* PROJECT_TYPE = "Mtool";
     static constexpr const char* EXTENSION = "json";
 
     explicit MToolReader(const ReaderInitParams& params);

@@ -10,7 +10,7 @@ namespace lirane {
 // escapes are kept and only the translations change.
 class MToolWriter : public BaseTranslatedWriter {
 public:
-    static constexpr const char* PROJECT_TYPE = ProjectType::MTOOL;
+    static constexpr const char* PROJECT_TYPE = "Mtool";
 
     explicit MToolWriter(const WriterInitParams& params);
 

@@ -6,7 +6,7 @@
 namespace lirane::formats {
 
 FileFormat mtool() {
-    return file_format<MToolReader, MToolWriter>({});
+    return file_format<MToolReader, MToolWriter>({}, {"游戏", "MTool"});
 }
 
 } // namespace lirane::formats

@@ -6,7 +6,7 @@
 namespace lirane::formats {
 
 FileFormat paratranz() {
-    return file_format<ParatranzReader, ParatranzWriter>({});
+    return file_format<ParatranzReader, ParatranzWriter>({}, {"数据文件", "ParaTranz"});
 }
 
 } // namespace lirane::formats

@@ -11,7 +11,7 @@ namespace lirane {
 // translated already and keeps its translation.
 class ParatranzReader : public BaseSourceReader {
 public:
-    static constexpr const char* PROJECT_TYPE = ProjectType::PARATRANZ;
+    static constexpr const char* PROJECT_TYPE = "Paratranz";
     static constexpr const char* EXTENSION = "json";
 
     explicit ParatranzReader(const ReaderInitParams& params);

@@ -9,7 +9,7 @@ namespace lirane {
 // "original", "translation" and "context" in that order (Paratranz sets the stage on import).
 class ParatranzWriter : public BaseTranslatedWriter {
 public:
-    static constexpr const char* PROJECT_TYPE = ProjectType::PARATRANZ;
+    static constexpr const char* PROJECT_TYPE = "Paratranz";
 
     explicit ParatranzWriter(const WriterInitParams& params);
 

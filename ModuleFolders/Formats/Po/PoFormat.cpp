@@ -6,7 +6,7 @@
 namespace lirane::formats {
 
 FileFormat po() {
-    return file_format<PoReader, PoWriter>({});
+    return file_format<PoReader, PoWriter>({}, {"数据文件", "Po"});
 }
 
 } // namespace lirane::formats

@@ -12,7 +12,7 @@ namespace lirane {
 // read: every entry is translated anew.
 class PoReader : public BaseSourceReader {
 public:
-    static constexpr const char* PROJECT_TYPE = ProjectType::PO;
+    static constexpr const char* PROJECT_TYPE = "Po";
     static constexpr const char* EXTENSION = "po";
 
     explicit PoReader(const ReaderInitParams& params);

@@ -11,7 +11,7 @@ namespace lirane {
 // source's obsolete entries. The translated and the bilingual copy are the same catalogue.
 class PoWriter : public BaseTranslatedWriter, public BaseBilingualWriter {
 public:
-    static constexpr const char* PROJECT_TYPE = ProjectType::PO;
+    static constexpr const char* PROJECT_TYPE = "Po";
 
     explicit PoWriter(const WriterInitParams& params);
 

@@ -7,7 +7,7 @@ namespace lirane::formats {
 
 FileFormat renpy() {
     return file_format<RenpyReader, RenpyWriter>(
-        {.bilingual_folder = std::nullopt, .keeps_source_names = true});
+        {.bilingual_folder = std::nullopt, .keeps_source_names = true}, {"游戏", "Renpy"});
 }
 
 } // namespace lirane::formats

@@ -11,7 +11,7 @@ namespace lirane {
 // ("new_line_num"), its kind ("format_type") and the statement's speaker ("tag").
 class RenpyReader : public BaseSourceReader {
 public:
-    static constexpr const char* PROJECT_TYPE = ProjectType::RENPY;
+    static constexpr const char* PROJECT_TYPE = "Renpy";
     static constexpr const char* EXTENSION = "rpy";
 
     explicit RenpyReader(const ReaderInitParams& params);

@@ -9,7 +9,7 @@ namespace lirane {
 // its final text, so indentation, labels, comments and line endings stay byte for byte.
 class RenpyWriter : public BaseTranslatedWriter {
 public:
-    static constexpr const char* PROJECT_TYPE = ProjectType::RENPY;
+    static constexpr const char* PROJECT_TYPE = "Renpy";
 
     explicit RenpyWriter(const WriterInitParams& params);
 

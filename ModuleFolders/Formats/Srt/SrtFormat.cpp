@@ -6,7 +6,8 @@
 namespace lirane::formats {
 
 FileFormat srt() {
-    return file_format<SrtReader, SrtWriter>({.bilingual_folder = "bilingual_srt"});
+    return file_format<SrtReader, SrtWriter>({.bilingual_folder = "bilingual_srt"},
+                                             {"字幕", "Srt"});
 }
 
 } // namespace lirane::formats

@@ -15,7 +15,7 @@ namespace lirane {
 // without an empty line is split there, also with a warning.
 class SrtReader : public BaseSourceReader {
 public:
-    static constexpr const char* PROJECT_TYPE = ProjectType::SRT;
+    static constexpr const char* PROJECT_TYPE = "Srt";
     static constexpr const char* EXTENSION = "srt";
 
     explicit SrtReader(const ReaderInitParams& params);

@@ -13,7 +13,7 @@ namespace lirane {
 // from 1.
 class SrtWriter : public BaseTranslatedWriter, public BaseBilingualWriter {
 public:
-    static constexpr const char* PROJECT_TYPE = ProjectType::SRT;
+    static constexpr const char* PROJECT_TYPE = "Srt";
 
     explicit SrtWriter(const WriterInitParams& params);
 

@@ -6,7 +6,7 @@
 namespace lirane::formats {
 
 FileFormat ssa() {
-    return file_format<SsaReader, SsaWriter>({});
+    return file_format<SsaReader, SsaWriter>({}, {"字幕", "Ssa"});
 }
 
 } // namespace lirane::formats

@@ -11,7 +11,7 @@ namespace lirane {
 // written, so the copy stays a v4 script.
 class SsaReader : public AssReader {
 public:
-    static constexpr const char* PROJECT_TYPE = ProjectType::SSA;
+    static constexpr const char* PROJECT_TYPE = "Ssa";
     static constexpr const char* EXTENSION = "ssa";
 
     using AssReader::AssReader;

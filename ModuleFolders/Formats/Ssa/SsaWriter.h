@@ -8,7 +8,7 @@ namespace lirane {
 // Dialogue lines, so the styles, the "Marked=" fields and the v4 section names stay.
 class SsaWriter : public AssWriter {
 public:
-    static constexpr const char* PROJECT_TYPE = ProjectType::SSA;
+    static constexpr const char* PROJECT_TYPE = "Ssa";
 
     // The output settings live in the virtual base, which the most derived class builds.
     explicit SsaWriter(const WriterInitParams& params)

@@ -13,7 +13,7 @@ inline constexpr const char* TPP_ROW_INDEX = "row_index";
 // Rows without a source are not texts; other columns and sheets are the tool's own.
 class TPPReader : public BaseSourceReader {
 public:
-    static constexpr const char* PROJECT_TYPE = ProjectType::TPP;
+    static constexpr const char* PROJECT_TYPE = "Tpp";
     static constexpr const char* EXTENSION = "xlsx";
 
     explicit TPPReader(const ReaderInitParams& params);

@@ -10,7 +10,7 @@ namespace lirane {
 // Rows keep their places, so the sheet lines up row by row with the source.
 class TPPWriter : public BaseTranslatedWriter {
 public:
-    static constexpr const char* PROJECT_TYPE = ProjectType::TPP;
+    static constexpr const char* PROJECT_TYPE = "Tpp";
 
     explicit TPPWriter(const WriterInitParams& params);
 

@@ -12,7 +12,7 @@ namespace lirane {
 // the tag "indigo"; a speaker travels to the model in brackets before the text.
 class TransReader : public BaseSourceReader {
 public:
-    static constexpr const char* PROJECT_TYPE = ProjectType::TRANS;
+    static constexpr const char* PROJECT_TYPE = "Trans";
     static constexpr const char* EXTENSION = "trans";
 
     explicit TransReader(const ReaderInitParams& params);

@@ -12,7 +12,7 @@ namespace lirane {
 // skipped with a warning.
 class TransWriter : public BaseTranslatedWriter {
 public:
-    static constexpr const char* PROJECT_TYPE = ProjectType::TRANS;
+    static constexpr const char* PROJECT_TYPE = "Trans";
 
     explicit TransWriter(const WriterInitParams& params);
 

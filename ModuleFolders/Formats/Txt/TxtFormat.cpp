@@ -6,7 +6,8 @@
 namespace lirane::formats {
 
 FileFormat txt() {
-    return file_format<TxtReader, TxtWriter>({.bilingual_folder = "bilingual_txt"});
+    return file_format<TxtReader, TxtWriter>({.bilingual_folder = "bilingual_txt"},
+                                             {"书籍", "TXT"});
 }
 
 } // namespace lirane::formats

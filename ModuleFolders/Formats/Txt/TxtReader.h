@@ -15,7 +15,7 @@ namespace lirane {
 // paragraph spacing of the source.
 class TxtReader : public BaseSourceReader {
 public:
-    static constexpr const char* PROJECT_TYPE = ProjectType::TXT;
+    static constexpr const char* PROJECT_TYPE = "Txt";
     static constexpr const char* EXTENSION = "txt";
 
     // look_ahead_limit: stop counting blank lines after that many; none counts them all.

@@ -11,7 +11,7 @@ namespace lirane {
 // puts source and translation on consecutive lines.
 class TxtWriter : public BaseTranslatedWriter, public BaseBilingualWriter {
 public:
-    static constexpr const char* PROJECT_TYPE = ProjectType::TXT;
+    static constexpr const char* PROJECT_TYPE = "Txt";
 
     explicit TxtWriter(const WriterInitParams& params);
 

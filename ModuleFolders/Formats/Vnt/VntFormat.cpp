@@ -6,7 +6,7 @@
 namespace lirane::formats {
 
 FileFormat vnt() {
-    return file_format<VntReader, VntWriter>({});
+    return file_format<VntReader, VntWriter>({}, {"游戏", "VNText"});
 }
 
 } // namespace lirane::formats

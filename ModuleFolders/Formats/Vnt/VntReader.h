@@ -11,7 +11,7 @@ namespace lirane {
 // ("[Alice][Bob]Hello") so that it knows who speaks; the writer takes them off again.
 class VntReader : public BaseSourceReader {
 public:
-    static constexpr const char* PROJECT_TYPE = ProjectType::VNT;
+    static constexpr const char* PROJECT_TYPE = "Vnt";
     static constexpr const char* EXTENSION = "json";
 
     explicit VntReader(const ReaderInitParams& params);

@@ -9,7 +9,7 @@ namespace lirane {
 // read; the bracketed (translated) names the model answered with are taken off the message.
 class VntWriter : public BaseTranslatedWriter {
 public:
-    static constexpr const char* PROJECT_TYPE = ProjectType::VNT;
+    static constexpr const char* PROJECT_TYPE = "Vnt";
 
     explicit VntWriter(const WriterInitParams& params);
 

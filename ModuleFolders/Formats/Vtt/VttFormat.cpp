@@ -6,7 +6,7 @@
 namespace lirane::formats {
 
 FileFormat vtt() {
-    return file_format<VttReader, VttWriter>({});
+    return file_format<VttReader, VttWriter>({}, {"字幕", "Vtt"});
 }
 
 } // namespace lirane::formats

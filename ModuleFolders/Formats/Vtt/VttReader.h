@@ -13,7 +13,7 @@ namespace lirane {
 // valid timing line is kept as it is, with a warning naming the file and line.
 class VttReader : public BaseSourceReader {
 public:
-    static constexpr const char* PROJECT_TYPE = ProjectType::VTT;
+    static constexpr const char* PROJECT_TYPE = "Vtt";
     static constexpr const char* EXTENSION = "vtt";
 
     explicit VttReader(const ReaderInitParams& params);

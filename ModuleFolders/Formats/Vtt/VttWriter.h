@@ -9,7 +9,7 @@ namespace lirane {
 // translations keep their lines, empty lines dropped so that no cue is cut in two.
 class VttWriter : public BaseTranslatedWriter {
 public:
-    static constexpr const char* PROJECT_TYPE = ProjectType::VTT;
+    static constexpr const char* PROJECT_TYPE = "Vtt";
 
     explicit VttWriter(const WriterInitParams& params);
 

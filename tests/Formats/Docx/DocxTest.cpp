@@ -101,7 +101,7 @@ TEST_F(DocxDocument, EqualTextsAreTranslatedInTurnAndPythonDocxShowsTheTranslati
                                   "<w:p><w:r><w:t>Sa</w:t></w:r><w:proofErr w:type=\"spellStart\"/>"
                                   "<w:r><w:t>me sentence.</w:t></w:r></w:p>"
                                   "<w:p><w:r><w:t>Kept &amp; &lt;escaped&gt;</w:t></w:r></w:p>");
-    const auto project = read(ProjectType::DOCX);
+    const auto project = read(DocxReader::PROJECT_TYPE);
     const auto items = items_of(*project);
     ASSERT_EQ(items.size(), 3u);
     items[0]->set_translated_text("Première phrase.");

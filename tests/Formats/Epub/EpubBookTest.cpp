@@ -88,7 +88,7 @@ using EpubBook = FormatRoundTrip;
 TEST_F(EpubBook, ATranslatedBookHasMimetypeFirstAndOnlyTranslatedBlocksChanged) {
     write_archive(in("book.epub"), small_book());
     // Written from the project as a continued task loads it from its cache file.
-    const auto project = CacheProject::from_dict(read(ProjectType::EPUB)->to_dict());
+    const auto project = CacheProject::from_dict(read(EpubReader::PROJECT_TYPE)->to_dict());
     ASSERT_EQ(project->files().size(), 1u);
     const auto items = items_of(*project);
     ASSERT_EQ(items.size(), 4u);
@@ -374,7 +374,7 @@ TEST_F(EpubBook, BilingualTableCellsHoldBothTextsSoTheTableKeepsItsShape) {
                    {"OPS/book.opf", package("<item id=\"c10\" href=\"advanced.xhtml\" "
                                             "media-type=\"application/xhtml+xml\"/>")},
                    {"OPS/advanced.xhtml", chapter}});
-    const auto project = read(ProjectType::EPUB);
+    const auto project = read(EpubReader::PROJECT_TYPE);
     ASSERT_TRUE(project);
     for (const auto& item : items_of(*project)) {
         item->set_translated_text("«" + item->source_text() + "»");

@@ -44,7 +44,8 @@ void ToyWriter::on_write_bilingual(const std::filesystem::path& output_path, con
 }
 
 FileFormat toy_format() {
-    return file_format<ToyReader, ToyWriter>({.bilingual_folder = "bilingual_toy"});
+    return file_format<ToyReader, ToyWriter>({.bilingual_folder = "bilingual_toy"},
+                                             {"数据文件", "Toy"});
 }
 
 } // namespace lirane::test
