@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QVariant>
+#include <algorithm>
 
 #include "UserInterface/Widget/FluentIcon.h"
 #include "UserInterface/Widget/NoteBlock.h"
@@ -114,10 +115,19 @@ void FolderDropArea::set_format_notes(const QList<FormatNote>& notes) {
         delete item->widget();
         delete item;
     }
-    for (const FormatNote& note : notes)
-        notes_row_->addWidget(
+    QList<NoteBlock*> blocks;
+    int height = NoteBlock::MIN_HEIGHT;
+    for (const FormatNote& note : notes) {
+        blocks.append(
             new NoteBlock(QStringList{tr_ui(note.heading.toUtf8().constData())} + note.badges,
                           note_color(note.heading), this));
+        height = std::max(height, blocks.back()->needed_height());
+    }
+    // One height for the row: the tallest note's.
+    for (NoteBlock* block : blocks) {
+        block->setFixedHeight(height);
+        notes_row_->addWidget(block);
+    }
 }
 
 void FolderDropArea::set_path(const QString& path) {

@@ -1,8 +1,11 @@
 #include "UserInterface/Widget/NoteBlock.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace lirane::ui {
 
@@ -30,10 +33,16 @@ QColor with_alpha(QColor color, int alpha) {
 
 NoteBlock::NoteBlock(const QStringList& lines, const QColor& color, QWidget* parent)
     : QWidget(parent), lines_(lines), color_(color) {
-    setMinimumSize(95, 120);
+    setMinimumSize(95, MIN_HEIGHT);
     // Notes share out the row's width but keep their height.
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFixedHeight(120);
+    setFixedHeight(needed_height());
+}
+
+int NoteBlock::needed_height() const {
+    const int text =
+        QFontMetrics(note_font(font())).lineSpacing() * static_cast<int>(lines_.size());
+    return std::max(MIN_HEIGHT, text + 2 * TEXT_INSET + static_cast<int>(FOLD));
 }
 
 void NoteBlock::paintEvent(QPaintEvent*) {

@@ -13,10 +13,14 @@ class NoteBlock : public QWidget {
 public:
     NoteBlock(const QStringList& lines, const QColor& color, QWidget* parent = nullptr);
 
+    static constexpr int MIN_HEIGHT = 120;
+
     const QStringList& lines() const { return lines_; }
+    // The height that shows every line: at least MIN_HEIGHT.
+    int needed_height() const;
 
     QSize sizeHint() const override { return minimumSizeHint(); }
-    QSize minimumSizeHint() const override { return {95, 120}; }
+    QSize minimumSizeHint() const override { return {95, MIN_HEIGHT}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
