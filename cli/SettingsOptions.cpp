@@ -3,6 +3,7 @@
 #include "Base/Base.h"
 #include "Base/Console.h"
 #include "Base/CredentialStore.h"
+#include "Base/SettingsCredentials.h"
 #include "cli/CliCommand.h"
 
 #include <algorithm>
@@ -28,8 +29,9 @@ std::optional<CommandOptions> parse_settings_options(const std::vector<std::stri
 
 void use_config_option(const CommandOptions& options) {
     if (const auto file = options.value("--config")) {
-        Base::set_config_store(
-            std::make_shared<ConfigStore>(user_path(*file), make_system_credential_store()));
+        const auto path = user_path(*file);
+        Base::set_config_store(std::make_shared<ConfigStore>(
+            path, credentials_for_settings_file(path, make_system_credential_store())));
     }
 }
 
