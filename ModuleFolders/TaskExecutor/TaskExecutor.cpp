@@ -3,6 +3,7 @@
 #include "Base/ConfigKeys.h"
 #include "Base/Console.h"
 #include "Base/ConsoleTable.h"
+#include "ModuleFolders/TaskConfig/SplitMode.h"
 #include "ModuleFolders/TaskExecutor/BasePrompt.h"
 #include "ModuleFolders/TaskExecutor/PolisherTask.h"
 #include "ModuleFolders/TaskExecutor/ScriptConverter.h"
@@ -167,6 +168,7 @@ bool TaskExecutor::run_rounds(TaskType mode, bool continuing) {
     // The chunk limits are halved after every round; the snapshot itself never changes.
     auto lines_limit = config_->get(config_key::LINES_LIMIT);
     auto tokens_limit = config_->get(config_key::TOKENS_LIMIT);
+    const bool by_tokens = split_mode(config_->settings()) == SplitMode::TOKENS;
     for (std::size_t round = 0; round <= round_limit; ++round) {
         if (work_status.load() == Status::STOPING) {
             work_status.store(Status::TASKSTOPPED);
@@ -193,7 +195,6 @@ bool TaskExecutor::run_rounds(TaskType mode, bool continuing) {
             lines_limit = std::max<long long>(1, lines_limit / 2);
             tokens_limit = std::max<long long>(1, tokens_limit / 2);
         }
-        const bool by_tokens = config_->get(config_key::TOKENS_LIMIT_SWITCH);
         const auto limit = by_tokens ? tokens_limit : lines_limit;
         const auto previous = config_->get(translating ? config_key::PRE_LINE_COUNTS
                                                        : config_key::POLISHING_PRE_LINE_COUNTS);
