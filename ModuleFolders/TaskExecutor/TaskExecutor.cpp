@@ -3,6 +3,7 @@
 #include "Base/ConfigKeys.h"
 #include "Base/Console.h"
 #include "Base/ConsoleTable.h"
+#include "Base/StringUtil.h"
 #include "ModuleFolders/TaskConfig/SplitMode.h"
 #include "ModuleFolders/TaskExecutor/BasePrompt.h"
 #include "ModuleFolders/TaskExecutor/PolisherTask.h"
@@ -31,6 +32,14 @@ Selection selection_for(TaskType mode, const TaskConfig& config) {
         return {TranslationStatus::UNTRANSLATED, TaskType::TRANSLATION};
     }
     return {TranslationStatus::TRANSLATED, TaskType::POLISH};
+}
+
+// The proxy switch with an empty address sends every request directly; the user who
+// switched it on is told so once per task rather than left to wonder.
+void note_proxy_without_address(const TaskConfig& config) {
+    if (config.get(config_key::PROXY_ENABLE) && is_blank(config.get(config_key::PROXY_URL))) {
+        Base::warning(Base::tra("网络代理已启用，但代理地址为空：本次任务不使用代理"));
+    }
 }
 
 } // namespace
@@ -137,6 +146,7 @@ void TaskExecutor::run_task(TaskType mode, bool continuing) {
 bool TaskExecutor::run_rounds(TaskType mode, bool continuing) {
     const bool translating = mode == TaskType::TRANSLATION;
     config_->prepare_for_translation(mode);
+    note_proxy_without_address(*config_);
     request_limiter_.set_limit(config_->tpm_limit, config_->rpm_limit);
 
     const auto project = cache_manager_.project();
