@@ -12,7 +12,6 @@
 #include "ModuleFolders/ProjectSession/ProjectSession.h"
 #include "ModuleFolders/TaskExecutor/TaskExecutor.h"
 #include "cli/CliCommand.h"
-#include "cli/SettingsOptions.h"
 
 #include <fmt/format.h>
 
@@ -20,11 +19,7 @@ namespace lirane::cli {
 
 namespace {
 
-int run_export(const std::vector<std::string>& arguments) {
-    const auto options = parse_settings_options(arguments, {"--project", "--to"});
-    if (!options) {
-        return EXIT_USAGE;
-    }
+int run_export(const CommandOptions& options) {
     try {
         PluginManager plugin_manager;
         CacheManager cache_manager;
@@ -33,12 +28,12 @@ int run_export(const std::vector<std::string>& arguments) {
         TaskExecutor task_executor(plugin_manager, cache_manager, file_outputer);
         ProjectSession session(ProjectSession::stored_settings(), cache_manager, file_reader,
                                task_executor);
-        const auto project = options->value("--project")
-                                 ? session.open_folder(user_path(*options->value("--project")))
+        const auto project = options.value("--project")
+                                 ? session.open_folder(user_path(*options.value("--project")))
                                  : session.open_saved(setting_value(session.settings(),
                                                                     config_key::LABEL_INPUT_PATH));
-        const std::filesystem::path target = options->value("--to")
-                                                 ? user_path(*options->value("--to"))
+        const std::filesystem::path target = options.value("--to")
+                                                 ? user_path(*options.value("--to"))
                                                  : session.paths()->translation_output;
         session.export_to(target);
         Base::info(Console::escape(fmt::format("Exported {} files of \"{}\" to '{}'.",
@@ -53,7 +48,7 @@ int run_export(const std::vector<std::string>& arguments) {
 
 const CliCommandRegistration registration({
     "export",
-    "export [--config FILE] [--project DIR] [--to FOLDER]",
+    {.options = {{"--project", "DIR"}, {"--to", "FOLDER"}}},
     "write the files of the saved project of --project DIR (its output folder or its input "
     "folder; default: the input in the settings) as they stand, into --to or its output folder",
     run_export,
