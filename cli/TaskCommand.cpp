@@ -199,7 +199,7 @@ const CliCommandRegistration translate_command{{
     "translate",
     task_syntax(TaskType::TRANSLATION),
     "translate a project (--continue: its saved one); options apply to this run only unless "
-    "--save stores them" +
+    "--save stores them; LANG is a language name of the settings (--source also takes auto)" +
         output_default("LiraneOutput", "translation output") +
         "; exit status 0 when every line is translated, 2 stopped, 3 round limit reached, 4 "
         "could not start",

@@ -10,7 +10,9 @@ namespace lirane::cli {
 // pages set, for this run only.
 const std::vector<OptionSpec>& task_setting_options();
 
-// This run's values from the command line, laid over the stored settings.
+// This run's values from the command line, laid over the stored settings. Throws UsageError,
+// naming the accepted values, for a language name the settings do not know or a thread count
+// that is no whole number of at least 0.
 RunSettings task_run_settings(const CommandOptions& options, TaskType mode);
 
 } // namespace lirane::cli

@@ -49,4 +49,4 @@ expect_help(ARGS polish --help
             EXPECT "Usage: lirane-cli polish" "--project DIR" "apply to this run only unless --save"
                    "PolishingOutput beside the input folder")
 expect_help(ARGS translate --help
-            EXPECT "LiraneOutput beside the input folder")
+            EXPECT "[--source LANG] [--target LANG] [--threads N]" "LiraneOutput beside the input folder")
