@@ -203,8 +203,8 @@ int main(int argc, char** argv) {
     const bool ok = project_mode ? shoot_project(window, folder) : shoot_pages(window, folder);
     window.hide();
     // A stopped task ends at its next round; the events of the stop run meanwhile.
-    wait_for([&] { return !components.task_executor->task_running(); }, 60000);
-    components.task_executor->wait_for_task();
+    wait_for([&] { return !components.engine->tasks().task_running(); }, 60000);
+    components.engine->tasks().wait_for_task();
     EventBus::instance().set_dispatcher(nullptr);
     return ok ? 0 : 1;
 }

@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     const int exit_code = QApplication::exec();
 
     // A task still running keeps the process alive until it has stopped.
-    components.task_executor->wait_for_task();
+    components.engine->tasks().wait_for_task();
     Base::set_toast_sink(nullptr);
     EventBus::instance().set_dispatcher(nullptr);
     return exit_code;

@@ -4,7 +4,7 @@
 #include "Base/ConfigKeys.h"
 #include "Base/Console.h"
 #include "ModuleFolders/LLMRequester/LLMRequester.h"
-#include "ModuleFolders/TaskConfig/TaskConfig.h"
+#include "ModuleFolders/TaskConfig/PlatformRun.h"
 #include "cli/CliCommand.h"
 
 #include <fmt/format.h>
@@ -24,9 +24,8 @@ int run_ask(const CommandOptions& options) {
     // fields, from the first key of the platform.
     Json request;
     try {
-        TaskConfig config(Base::load_config());
-        config.prepare_platform(tag);
-        request = config.platform_configuration_of(tag);
+        const auto platform = resolve_platform(Base::load_config(), tag);
+        request = platform.request_config_with(platform.api_keys.front());
     } catch (const std::exception& e) {
         Base::error("ask: " + Console::escape(e.what()) +
                     " (settings: " + Console::escape(Base::config_store()->path().string()) + ")");

@@ -4,13 +4,7 @@
 #include "Base/Base.h"
 #include "Base/ConfigKeys.h"
 #include "Base/Console.h"
-#include "ModuleFolders/Cache/CacheManager.h"
-#include "ModuleFolders/FileOutputer/FileOutputer.h"
-#include "ModuleFolders/FileReader/FileReader.h"
-#include "ModuleFolders/Formats/BuiltinFormats.h"
-#include "ModuleFolders/PluginHost/PluginManager.h"
-#include "ModuleFolders/ProjectSession/ProjectSession.h"
-#include "ModuleFolders/TaskExecutor/TaskExecutor.h"
+#include "ModuleFolders/Engine/Engine.h"
 #include "cli/CliCommand.h"
 
 #include <fmt/format.h>
@@ -21,13 +15,8 @@ namespace {
 
 int run_export(const CommandOptions& options) {
     try {
-        PluginManager plugin_manager;
-        CacheManager cache_manager;
-        FileReader file_reader{builtin_readers()};
-        FileOutputer file_outputer{builtin_writers()};
-        TaskExecutor task_executor(plugin_manager, cache_manager, file_outputer);
-        ProjectSession session(ProjectSession::stored_settings(), cache_manager, file_reader,
-                               task_executor);
+        Engine engine;
+        ProjectSession& session = engine.session();
         const auto project = options.value("--project")
                                  ? session.open_folder(user_path(*options.value("--project")))
                                  : session.open_saved(setting_value(session.settings(),

@@ -5,13 +5,7 @@
 #include "Base/Console.h"
 #include "Base/EventLoop.h"
 #include "Base/Tokenizer.h"
-#include "ModuleFolders/Cache/CacheManager.h"
-#include "ModuleFolders/FileOutputer/FileOutputer.h"
-#include "ModuleFolders/FileReader/FileReader.h"
-#include "ModuleFolders/Formats/BuiltinFormats.h"
-#include "ModuleFolders/PluginHost/PluginManager.h"
-#include "ModuleFolders/ProjectSession/ProjectSession.h"
-#include "ModuleFolders/TaskExecutor/TaskExecutor.h"
+#include "ModuleFolders/Engine/Engine.h"
 #include "cli/CliCommand.h"
 #include "cli/ProgressLine.h"
 #include "cli/TaskRunSettings.h"
@@ -98,14 +92,10 @@ int run_task_command(TaskType mode, const CommandOptions& options) {
         run_settings.save();
     }
 
-    // The long-lived components, in the order the window builds them.
-    PluginManager plugin_manager;
-    CacheManager cache_manager;
-    FileReader file_reader{builtin_readers()};
-    FileOutputer file_outputer{builtin_writers()};
-    TaskExecutor task_executor(plugin_manager, cache_manager, file_outputer, task_timings());
-    ProjectSession session([&run_settings] { return run_settings.current(); }, cache_manager,
-                           file_reader, task_executor);
+    Engine engine({.settings = [&run_settings] { return run_settings.current(); },
+                   .task_timings = task_timings()});
+    ProjectSession& session = engine.session();
+    TaskExecutor& task_executor = engine.tasks();
 
     // The first round's chunking counts tokens: the tokenizer loads on another core while the
     // project is read, instead of after it. A failure shows when the chunking needs it.
@@ -160,7 +150,7 @@ int run_task_command(TaskType mode, const CommandOptions& options) {
     progress.finish();
 
     // Whatever happened, the cache on disk holds every result received.
-    const auto current = cache_manager.project();
+    const auto current = engine.cache().project();
     if (current && current->stats_data()) {
         try {
             session.save_cache_if_changed();

@@ -3,8 +3,7 @@
 #include "Base/Base.h"
 #include "Base/ConfigKeys.h"
 #include "Base/Console.h"
-#include "Base/EventLoop.h"
-#include "ModuleFolders/SimpleExecutor/SimpleExecutor.h"
+#include "ModuleFolders/SimpleExecutor/ApiTest.h"
 #include "cli/CliCommand.h"
 #include "cli/PlatformEntry.h"
 
@@ -32,22 +31,8 @@ int run_test_api(const CommandOptions& options) {
     }
     entry["tag"] = tag;
 
-    EventLoop loop;
-    auto& bus = EventBus::instance();
-    bus.set_dispatcher(&loop);
-    Json outcome;
-    const auto on_done = bus.subscribe(Event::API_TEST_DONE, [&](Event, const Json& payload) {
-        outcome = payload;
-        loop.quit();
-    });
-    {
-        SimpleExecutor simple_executor;
-        bus.emit(Event::API_TEST_START, entry);
-        loop.run();
-    }
-    bus.unsubscribe(on_done);
-    bus.set_dispatcher(nullptr);
-
+    // The same test the platform page runs as a job, here on the command's own thread.
+    const Json outcome = ApiTest::run(entry);
     const auto failed = outcome.value("failure", Json::array()).size();
     return failed == 0 ? 0 : EXIT_KEYS_FAILED;
 }

@@ -13,21 +13,9 @@
 
 namespace lirane {
 
-// The chunks of a task: three lists of equal length.
-struct ItemChunks {
-    std::vector<std::vector<CacheItemPtr>> chunks;
-    std::vector<std::vector<CacheItemPtr>> previous_items; // context lines before each chunk
-    std::vector<std::string> storage_paths;                // the file of each chunk
-};
-
-struct SearchResult {
-    std::string storage_path;
-    std::size_t row = 0; // position of the item in its file, from 1
-    CacheItemPtr item;
-};
-
 // Owns the current project for the whole application, stores it as a cache file in the
-// output folder and saves it in the background while a task runs.
+// output folder and saves it in the background while a task runs. Chunking a project for a
+// task (ItemChunker) and searching it (ProjectSearch) work on the project it hands out.
 class CacheManager : public Base {
 public:
     static constexpr std::chrono::seconds SAVE_INTERVAL{8};
@@ -71,18 +59,11 @@ public:
     std::size_t get_item_count() const;
     std::size_t get_item_count_by_status(TranslationStatus status) const;
 
-    // limit_type "token" or "line". Chunks never mix files, are never empty and hold one
-    // item alone when it exceeds the limit.
-    ItemChunks generate_item_chunks(const std::string& limit_type, std::size_t limit_count,
-                                    int previous_line_count, TaskType task_mode) const;
     // Directory (or ".") to the sorted names of its files.
     std::map<std::string, std::vector<std::string>> get_file_hierarchy() const;
     // field_name: "source_text", "translated_text" or "polished_text".
     void update_item_text(const std::string& storage_path, std::int64_t text_index,
                           const std::string& field_name, const std::string& new_text);
-    // scope: "all" or one of the three text fields.
-    std::vector<SearchResult> search_items(const std::string& query, const std::string& scope,
-                                           bool is_regex, bool flagged_only) const;
     // {source_text, file_path} of every item with a non-blank source text, in project order.
     Json get_all_source_items() const;
 

@@ -26,6 +26,7 @@ inline constexpr const char* PARATRANZ = "Paratranz";
 inline constexpr const char* RENPY = "Renpy";
 inline constexpr const char* SRT = "Srt";
 inline constexpr const char* ASS = "Ass";
+inline constexpr const char* SSA = "Ssa";
 inline constexpr const char* TPP = "Tpp";
 inline constexpr const char* TRANS = "Trans";
 inline constexpr const char* TXT = "Txt";

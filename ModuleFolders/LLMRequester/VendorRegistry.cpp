@@ -18,10 +18,16 @@ namespace {
 constexpr std::string_view CUSTOM_PREFIX = "custom_platform_";
 
 // The OpenAI-compatible protocol comes last: it serves every platform no other one claims.
-const std::array<const VendorProtocol*, 8> PROTOCOLS{
-    &SAKURA_PROTOCOL,    &LOCAL_LLM_PROTOCOL,      &COHERE_PROTOCOL,    &GOOGLE_PROTOCOL,
-    &ANTHROPIC_PROTOCOL, &AMAZON_BEDROCK_PROTOCOL, &DASHSCOPE_PROTOCOL, &OPENAI_PROTOCOL,
-};
+const auto PROTOCOLS = std::to_array<const VendorProtocol*>({
+    &SAKURA_PROTOCOL,
+    &LOCAL_LLM_PROTOCOL,
+    &COHERE_PROTOCOL,
+    &GOOGLE_PROTOCOL,
+    &ANTHROPIC_PROTOCOL,
+    &AMAZON_BEDROCK_PROTOCOL,
+    &DASHSCOPE_PROTOCOL,
+    &OPENAI_PROTOCOL,
+});
 
 std::string_view text_at(const Json& platform, const char* field) {
     const auto found = platform.is_object() ? platform.find(field) : platform.end();

@@ -46,10 +46,6 @@ ProjectSession::ProjectSession(SettingsSource settings, CacheManager& cache_mana
     });
 }
 
-ProjectSession::SettingsSource ProjectSession::stored_settings() {
-    return [] { return config_store()->settings(); };
-}
-
 CacheProjectPtr ProjectSession::make_current(CacheProjectPtr project, ProjectPaths paths,
                                              bool saved_there) {
     if (!project || project->count_items() == 0) {
@@ -133,8 +129,7 @@ std::optional<StoredTask> ProjectSession::stored_task(std::chrono::milliseconds 
 
 bool ProjectSession::start_task(TaskType mode, bool continuing) {
     try {
-        return task_executor_.start_task(std::make_shared<TaskConfig>(settings_(), require_paths()),
-                                         mode, continuing);
+        return task_executor_.start_task(settings_(), require_paths(), mode, continuing);
     } catch (const std::exception& e) {
         error(fmt::format("The task could not start: {}", Console::escape(e.what())));
         // The front end waits for the end of the task it asked for.
@@ -145,8 +140,8 @@ bool ProjectSession::start_task(TaskType mode, bool continuing) {
 }
 
 void ProjectSession::export_to(const fs::path& folder) {
-    const TaskConfig config(settings_(), require_paths());
-    task_executor_.manual_export(config, folder);
+    task_executor_.manual_export(TaskSettings::without_platform(settings_(), require_paths()),
+                                 folder);
 }
 
 void ProjectSession::save_cache() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/Base.h"
+#include "Base/SettingsSource.h"
 #include "Base/TaskType.h"
 #include "ModuleFolders/Cache/CacheManager.h"
 #include "ModuleFolders/FileReader/FileReader.h"
@@ -29,15 +30,8 @@ struct ProjectOpenError : std::runtime_error {
 // say by then. Reacts to TASK_START and TASK_MANUAL_EXPORT from the window.
 class ProjectSession : public Base {
 public:
-    // Where each step takes its settings from: the store's current settings in the window;
-    // those with the command line laid over them in lirane-cli.
-    using SettingsSource = std::function<Json()>;
-
     ProjectSession(SettingsSource settings, CacheManager& cache_manager,
                    const FileReader& file_reader, TaskExecutor& task_executor);
-
-    // The settings store as it is now, every default filled in: the window's source.
-    static SettingsSource stored_settings();
 
     Json settings() const { return settings_(); }
     CacheManager& cache_manager() const { return cache_manager_; }

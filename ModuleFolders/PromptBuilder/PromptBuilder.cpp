@@ -27,16 +27,6 @@ std::string template_path(int prompt_id, bool chinese) {
            (chinese ? "zh" : "en") + ".txt";
 }
 
-std::string target_language(const Json& config) {
-    const Json value = config_value(config, config_key::TARGET_LANGUAGE);
-    return value.is_string() ? value.get<std::string>() : std::string();
-}
-
-std::string text_setting(const Json& config, const char* key) {
-    const Json value = config_value(config, key);
-    return value.is_string() ? value.get<std::string>() : std::string();
-}
-
 bool any_text_contains(const Json& texts, const std::string& part) {
     for (const auto& [key, value] : texts.items()) {
         if (value.is_string() && value.get<std::string>().find(part) != std::string::npos) {
@@ -76,45 +66,29 @@ std::vector<std::pair<std::string, Json>> characters_by_name(const Json& entries
 
 } // namespace
 
-std::optional<int> PromptBuilder::built_in_selection(const Json& config) {
-    const Json selection = config_value(config, config_key::TRANSLATION_PROMPT_SELECTION);
-    const Json id = selection.value("last_selected_id", Json());
-    if (id.is_number_integer()) {
-        const int value = id.get<int>();
-        if (value == COMMON || value == COT || value == THINK) {
-            return value;
-        }
-    }
-    return std::nullopt;
-}
-
-bool PromptBuilder::chinese_target(const Json& config) {
-    return TranslatorUtil::is_chinese_target(target_language(config));
-}
-
-std::string PromptBuilder::get_system_default(const Json& config, int prompt_preset) {
+std::string PromptBuilder::get_system_default(const PromptSettings& settings, int prompt_preset) {
     if (prompt_preset != COMMON && prompt_preset != COT && prompt_preset != THINK) {
         return load_prompt_template(template_path(COMMON, true));
     }
-    return load_prompt_template(template_path(prompt_preset, chinese_target(config)));
+    return load_prompt_template(template_path(prompt_preset, settings.chinese_target));
 }
 
-std::string PromptBuilder::build_system(const Json& config, const std::string& source_lang) {
-    const std::optional<int> selection = built_in_selection(config);
-    if (!selection) {
+std::string PromptBuilder::build_system(const PromptSettings& settings,
+                                        const std::string& source_lang) {
+    if (!settings.built_in_prompt) {
         throw std::invalid_argument("build_system needs a built-in prompt (100, 200 or 300)");
     }
-    return strip_text(_replace_language_placeholders(get_system_default(config, *selection), config,
-                                                     source_lang));
+    return strip_text(_replace_language_placeholders(
+        get_system_default(settings, *settings.built_in_prompt), settings, source_lang));
 }
 
 std::string PromptBuilder::_replace_language_placeholders(const std::string& prompt_text,
-                                                          const Json& config,
+                                                          const PromptSettings& settings,
                                                           const std::string& source_lang) {
-    return replace_language_placeholders(prompt_text, source_lang, target_language(config));
+    return replace_language_placeholders(prompt_text, source_lang, settings.target_language);
 }
 
-std::string PromptBuilder::build_source_text(const Json&, const Json& source_text_dict) {
+std::string PromptBuilder::build_source_text(const PromptSettings&, const Json& source_text_dict) {
     return number_source_text(source_text_dict, true);
 }
 
@@ -147,17 +121,18 @@ std::string PromptBuilder::number_source_text(const Json& source_text_dict,
     return join(numbered, "\n");
 }
 
-std::string PromptBuilder::build_glossary_prompt(const Json& config, const Json& input_dict) {
-    return glossary_block(config_value(config, config_key::PROMPT_DICTIONARY_DATA), input_dict,
-                          chinese_target(config));
+std::string PromptBuilder::build_glossary_prompt(const PromptSettings& settings,
+                                                 const Json& input_dict) {
+    return glossary_block(settings.glossary_entries, input_dict, settings.chinese_target);
 }
 
-std::string PromptBuilder::build_ntl_prompt(const Json& config, const Json& input_dict) {
-    return non_translation_block(config_value(config, config_key::EXCLUSION_LIST_DATA), input_dict,
-                                 chinese_target(config));
+std::string PromptBuilder::build_ntl_prompt(const PromptSettings& settings,
+                                            const Json& input_dict) {
+    return non_translation_block(settings.exclusion_entries, input_dict, settings.chinese_target);
 }
 
-std::string PromptBuilder::build_characterization(const Json& config, const Json& input_dict) {
+std::string PromptBuilder::build_characterization(const PromptSettings& settings,
+                                                  const Json& input_dict) {
     static constexpr std::array<const char*, 6> FIELDS = {
         "translated_name", "gender", "age", "personality", "speech_style", "additional_info"};
     static constexpr std::array<const char*, 6> CHINESE_LABELS = {
@@ -165,10 +140,9 @@ std::string PromptBuilder::build_characterization(const Json& config, const Json
     static constexpr std::array<const char*, 6> ENGLISH_LABELS = {
         "\n- Translated_name：", "\n- Gender：",       "\n- Age：",
         "\n- Personality：",     "\n- Speech_style：", "\n- Additional_info："};
-    const bool chinese = chinese_target(config);
+    const bool chinese = settings.chinese_target;
     std::string profiles;
-    for (const auto& [name, entry] :
-         characters_by_name(config_value(config, config_key::CHARACTERIZATION_DATA))) {
+    for (const auto& [name, entry] : characters_by_name(settings.character_entries)) {
         if (!any_text_contains(input_dict, name)) {
             continue;
         }
@@ -186,22 +160,22 @@ std::string PromptBuilder::build_characterization(const Json& config, const Json
     return (chinese ? "\n###角色介绍" : "\n###Character Introduction") + profiles;
 }
 
-std::string PromptBuilder::build_world_building(const Json& config) {
-    return std::string(chinese_target(config) ? "\n###背景设定" : "\n###Background Setting") +
-           "\n" + text_setting(config, config_key::WORLD_BUILDING_CONTENT) + "\n";
+std::string PromptBuilder::build_world_building(const PromptSettings& settings) {
+    return std::string(settings.chinese_target ? "\n###背景设定" : "\n###Background Setting") +
+           "\n" + settings.world_building_text + "\n";
 }
 
-std::string PromptBuilder::build_writing_style(const Json& config) {
-    return std::string(chinese_target(config) ? "\n###翻译风格" : "\n###Writing Style") + "\n" +
-           text_setting(config, config_key::WRITING_STYLE_CONTENT) + "\n";
+std::string PromptBuilder::build_writing_style(const PromptSettings& settings) {
+    return std::string(settings.chinese_target ? "\n###翻译风格" : "\n###Writing Style") + "\n" +
+           settings.writing_style_text + "\n";
 }
 
-std::string PromptBuilder::build_translation_example(const Json& config) {
-    const Json examples = config_value(config, config_key::TRANSLATION_EXAMPLE_DATA);
+std::string PromptBuilder::build_translation_example(const PromptSettings& settings) {
+    const Json& examples = settings.example_entries;
     if (!examples.is_array() || examples.empty()) {
         return {};
     }
-    const bool chinese = chinese_target(config);
+    const bool chinese = settings.chinese_target;
     std::string block = chinese ? "\n###翻译示例\n" : "\n###Translation Example\n";
     std::size_t i = 0;
     for (const Json& example : examples) {
@@ -218,30 +192,31 @@ std::string PromptBuilder::build_translation_example(const Json& config) {
     return block;
 }
 
-std::string PromptBuilder::build_pre_text(const Json& config,
+std::string PromptBuilder::build_pre_text(const PromptSettings& settings,
                                           const std::vector<std::string>& previous_text_list) {
-    return std::string(chinese_target(config) ? "###上文内容\n" : "###Previous text\n") +
+    return std::string(settings.chinese_target ? "###上文内容\n" : "###Previous text\n") +
            "<previous>\n" + join(previous_text_list, "\n") + "\n</previous>\n";
 }
 
-std::string PromptBuilder::build_userQueryPrefix(const Json& config) {
-    return chinese_target(config)
+std::string PromptBuilder::build_userQueryPrefix(const PromptSettings& settings) {
+    return settings.chinese_target
                ? " ###这是你接下来的翻译任务，原文文本如下\n"
                : " ###This is your next translation task, the original text is as follows\n";
 }
 
-std::string PromptBuilder::build_userExamplePrefix(const Json& config) {
-    return chinese_target(config)
+std::string PromptBuilder::build_userExamplePrefix(const PromptSettings& settings) {
+    return settings.chinese_target
                ? "###这是你接下来的翻译任务，原文文本如下\n"
                : "###This is your next translation task, the original text is as follows\n";
 }
 
-std::string PromptBuilder::build_modelExamplePrefix(const Json& config) {
-    return build_modelResponsePrefix(config, COMMON) + "\n";
+std::string PromptBuilder::build_modelExamplePrefix(const PromptSettings& settings) {
+    return build_modelResponsePrefix(settings, COMMON) + "\n";
 }
 
-std::string PromptBuilder::build_modelResponsePrefix(const Json& config, int prompt_id) {
-    const bool chinese = chinese_target(config);
+std::string PromptBuilder::build_modelResponsePrefix(const PromptSettings& settings,
+                                                     int prompt_id) {
+    const bool chinese = settings.chinese_target;
     if (prompt_id == COT) {
         return chinese ? "我完全理解了翻译的步骤与原则，我将遵循您的指示进行翻译，并深入思考和解释:"
                        : "I have fully understood the steps and principles of translation. I will "
@@ -254,23 +229,19 @@ std::string PromptBuilder::build_modelResponsePrefix(const Json& config, int pro
                      "of the original text:";
 }
 
-PromptParts PromptBuilder::generate_prompt(const Json& config, const Json& source_text_dict,
+PromptParts PromptBuilder::generate_prompt(const PromptSettings& settings,
+                                           const Json& source_text_dict,
                                            const std::vector<std::string>& previous_text_list,
                                            const std::string& source_lang) {
     PromptParts prompt;
-    const std::optional<int> selection = built_in_selection(config);
-    if (selection) {
-        prompt.system = build_system(config, source_lang);
-    } else {
-        const Json chosen = config_value(config, config_key::TRANSLATION_PROMPT_SELECTION);
-        const Json content = chosen.value("prompt_content", Json(""));
-        prompt.system = _replace_language_placeholders(
-            content.is_string() ? content.get<std::string>() : std::string(), config, source_lang);
-    }
+    const std::optional<int> selection = settings.built_in_prompt;
+    prompt.system =
+        selection ? build_system(settings, source_lang)
+                  : _replace_language_placeholders(settings.custom_prompt, settings, source_lang);
 
     // Each block only when its switch is on; an empty block is left out of the log too.
-    auto add_block = [&](const char* switch_key, const std::function<std::string()>& build) {
-        if (!config_switch(config, switch_key)) {
+    auto add_block = [&](bool on, const std::function<std::string()>& build) {
+        if (!on) {
             return;
         }
         if (const std::string block = build(); !block.empty()) {
@@ -278,26 +249,24 @@ PromptParts PromptBuilder::generate_prompt(const Json& config, const Json& sourc
             prompt.extra_log.push_back(block);
         }
     };
-    using namespace config_key;
-    add_block(PROMPT_DICTIONARY_SWITCH,
-              [&] { return build_glossary_prompt(config, source_text_dict); });
-    add_block(EXCLUSION_LIST_SWITCH, [&] { return build_ntl_prompt(config, source_text_dict); });
-    add_block(CHARACTERIZATION_SWITCH,
-              [&] { return build_characterization(config, source_text_dict); });
-    add_block(WORLD_BUILDING_SWITCH, [&] { return build_world_building(config); });
-    add_block(WRITING_STYLE_SWITCH, [&] { return build_writing_style(config); });
-    add_block(TRANSLATION_EXAMPLE_SWITCH, [&] { return build_translation_example(config); });
+    add_block(settings.glossary, [&] { return build_glossary_prompt(settings, source_text_dict); });
+    add_block(settings.exclusion_list,
+              [&] { return build_ntl_prompt(settings, source_text_dict); });
+    add_block(settings.characters,
+              [&] { return build_characterization(settings, source_text_dict); });
+    add_block(settings.world_building, [&] { return build_world_building(settings); });
+    add_block(settings.writing_style, [&] { return build_writing_style(settings); });
+    add_block(settings.translation_examples, [&] { return build_translation_example(settings); });
 
-    const bool few_shot = config_switch(config, FEW_SHOT_AND_EXAMPLE_SWITCH);
-    if (few_shot && selection == COMMON) {
+    if (settings.few_shot && selection == COMMON) {
         const auto [example_source, example_translation] = few_shot::build_translation_sample(
-            source_text_dict, source_lang, target_language(config));
+            source_text_dict, source_lang, settings.target_language);
         if (!example_source.empty() && !example_translation.empty()) {
-            prompt.messages.push_back(chat_message("user", build_userExamplePrefix(config) +
+            prompt.messages.push_back(chat_message("user", build_userExamplePrefix(settings) +
                                                                "<textarea>\n" + example_source +
                                                                "\n</textarea>"));
             prompt.messages.push_back(
-                chat_message("assistant", build_modelExamplePrefix(config) + "<textarea>\n" +
+                chat_message("assistant", build_modelExamplePrefix(settings) + "<textarea>\n" +
                                               example_translation + "\n</textarea>"));
             prompt.extra_log.push_back("原文示例已添加：\n" + example_source);
             prompt.extra_log.push_back("译文示例已添加：\n" + example_translation);
@@ -305,18 +274,17 @@ PromptParts PromptBuilder::generate_prompt(const Json& config, const Json& sourc
     }
 
     std::string previous;
-    const Json line_counts = config_value(config, PRE_LINE_COUNTS);
-    if (line_counts.is_number() && line_counts.get<double>() != 0 && !previous_text_list.empty()) {
-        previous = build_pre_text(config, previous_text_list);
+    if (settings.previous_lines != 0 && !previous_text_list.empty()) {
+        previous = build_pre_text(settings, previous_text_list);
         prompt.extra_log.push_back("###上文内容\n" + join(previous_text_list, "\n"));
     }
     prompt.messages.push_back(
-        chat_message("user", previous + "\n" + build_userQueryPrefix(config) + "<textarea>\n" +
-                                 build_source_text(config, source_text_dict) + "\n</textarea>"));
+        chat_message("user", previous + "\n" + build_userQueryPrefix(settings) + "<textarea>\n" +
+                                 build_source_text(settings, source_text_dict) + "\n</textarea>"));
 
-    if (few_shot && (selection == COMMON || selection == COT)) {
+    if (settings.few_shot && (selection == COMMON || selection == COT)) {
         prompt.messages.push_back(
-            chat_message("assistant", build_modelResponsePrefix(config, *selection)));
+            chat_message("assistant", build_modelResponsePrefix(settings, *selection)));
     }
     return prompt;
 }

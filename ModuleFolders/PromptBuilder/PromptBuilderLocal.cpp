@@ -1,6 +1,5 @@
 #include "ModuleFolders/PromptBuilder/PromptBuilderLocal.h"
 
-#include "Base/ConfigKeys.h"
 #include "ModuleFolders/PromptBuilder/PromptBuilder.h"
 #include "ModuleFolders/PromptBuilder/PromptTemplates.h"
 #include "ModuleFolders/TextProcessor/ReplacementRules.h"
@@ -8,34 +7,36 @@
 
 namespace lirane {
 
-std::string PromptBuilderLocal::get_system_default(const Json& config) {
-    return load_prompt_template(PromptBuilder::chinese_target(config)
+std::string PromptBuilderLocal::get_system_default(const PromptSettings& settings) {
+    return load_prompt_template(settings.chinese_target
                                     ? "./Resource/Prompt/Local/local_system_zh.txt"
                                     : "./Resource/Prompt/Local/local_system_en.txt");
 }
 
-std::string PromptBuilderLocal::build_system(const Json& config, const std::string& source_lang) {
-    return strip_text(PromptBuilder::_replace_language_placeholders(get_system_default(config),
-                                                                    config, source_lang));
+std::string PromptBuilderLocal::build_system(const PromptSettings& settings,
+                                             const std::string& source_lang) {
+    return strip_text(PromptBuilder::_replace_language_placeholders(get_system_default(settings),
+                                                                    settings, source_lang));
 }
 
-PromptParts PromptBuilderLocal::generate_prompt_LocalLLM(const Json& config,
+PromptParts PromptBuilderLocal::generate_prompt_LocalLLM(const PromptSettings& settings,
                                                          const Json& source_text_dict,
                                                          const std::vector<std::string>&,
                                                          const std::string& source_lang) {
     PromptParts prompt;
-    prompt.system = build_system(config, source_lang);
-    if (config_switch(config, config_key::PROMPT_DICTIONARY_SWITCH)) {
+    prompt.system = build_system(settings, source_lang);
+    if (settings.glossary) {
         if (const std::string glossary =
-                PromptBuilder::build_glossary_prompt(config, source_text_dict);
+                PromptBuilder::build_glossary_prompt(settings, source_text_dict);
             !glossary.empty()) {
             prompt.system += "\n" + glossary;
             prompt.extra_log.push_back(glossary);
         }
     }
-    prompt.messages.push_back(chat_message(
-        "user", PromptBuilder::build_userQueryPrefix(config) + "<textarea>\n" +
-                    PromptBuilder::build_source_text(config, source_text_dict) + "\n</textarea>"));
+    prompt.messages.push_back(
+        chat_message("user", PromptBuilder::build_userQueryPrefix(settings) + "<textarea>\n" +
+                                 PromptBuilder::build_source_text(settings, source_text_dict) +
+                                 "\n</textarea>"));
     return prompt;
 }
 

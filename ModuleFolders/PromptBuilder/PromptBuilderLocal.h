@@ -2,6 +2,7 @@
 
 #include "Base/Json.h"
 #include "ModuleFolders/PromptBuilder/PromptParts.h"
+#include "ModuleFolders/PromptBuilder/PromptSettings.h"
 
 #include <string>
 #include <vector>
@@ -13,9 +14,10 @@ namespace lirane {
 // other blocks.
 class PromptBuilderLocal {
 public:
-    static std::string get_system_default(const Json& config);
-    static std::string build_system(const Json& config, const std::string& source_lang);
-    static PromptParts generate_prompt_LocalLLM(const Json& config, const Json& source_text_dict,
+    static std::string get_system_default(const PromptSettings& settings);
+    static std::string build_system(const PromptSettings& settings, const std::string& source_lang);
+    static PromptParts generate_prompt_LocalLLM(const PromptSettings& settings,
+                                                const Json& source_text_dict,
                                                 const std::vector<std::string>& previous_text_list,
                                                 const std::string& source_lang);
 };

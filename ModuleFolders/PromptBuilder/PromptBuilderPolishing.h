@@ -2,6 +2,7 @@
 
 #include "Base/Json.h"
 #include "ModuleFolders/PromptBuilder/PromptParts.h"
+#include "ModuleFolders/PromptBuilder/PromptSettings.h"
 
 #include <string>
 #include <utility>
@@ -14,18 +15,20 @@ namespace lirane {
 // numbered texts, either the source alone or source and first translation.
 class PromptBuilderPolishing {
 public:
-    // The template of the configured mode; with no settings (null), the translation mode's.
-    static std::string get_system_default(const Json& config = Json());
-    static std::string build_system(const Json& config);
+    // The template of the configured mode; with default settings, the translation mode's.
+    static std::string get_system_default(const PromptSettings& settings = {});
+    static std::string build_system(const PromptSettings& settings);
 
-    static std::string build_glossary_prompt(const Json& config, const Json& texts);
-    static std::string build_ntl_prompt(const Json& config, const Json& texts);
-    static std::string build_writing_style(const Json& config);
-    static std::string build_pre_text(const Json& config, const std::vector<std::string>& lines);
-    static std::string build_source_prefix(const Json& config);
-    static std::pair<std::string, std::string> build_translated_prefix(const Json& config);
+    static std::string build_glossary_prompt(const PromptSettings& settings, const Json& texts);
+    static std::string build_ntl_prompt(const PromptSettings& settings, const Json& texts);
+    static std::string build_writing_style(const PromptSettings& settings);
+    static std::string build_pre_text(const PromptSettings& settings,
+                                      const std::vector<std::string>& lines);
+    static std::string build_source_prefix(const PromptSettings& settings);
+    static std::pair<std::string, std::string>
+    build_translated_prefix(const PromptSettings& settings);
 
-    static PromptParts generate_prompt(const Json& config, const Json& source_text_dict,
+    static PromptParts generate_prompt(const PromptSettings& settings, const Json& source_text_dict,
                                        const Json& translation_text_dict,
                                        const std::vector<std::string>& previous_text_list);
 };

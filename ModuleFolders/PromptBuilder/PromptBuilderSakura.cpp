@@ -1,6 +1,5 @@
 #include "ModuleFolders/PromptBuilder/PromptBuilderSakura.h"
 
-#include "Base/ConfigKeys.h"
 #include "Base/JsonFields.h"
 #include "ModuleFolders/PromptBuilder/PromptBuilder.h"
 #include "ModuleFolders/PromptBuilder/PromptTemplates.h"
@@ -8,16 +7,17 @@
 
 namespace lirane {
 
-std::string PromptBuilderSakura::get_system_default(const Json&) {
+std::string PromptBuilderSakura::get_system_default(const PromptSettings&) {
     return load_prompt_template("./Resource/Prompt/Sakura/sakura_system_zh.txt");
 }
 
-std::string PromptBuilderSakura::build_system(const Json& config, const std::string&) {
-    return get_system_default(config);
+std::string PromptBuilderSakura::build_system(const PromptSettings& settings, const std::string&) {
+    return get_system_default(settings);
 }
 
-std::string PromptBuilderSakura::build_glossary(const Json& config, const Json& input_dict) {
-    const Json entries = config_value(config, config_key::PROMPT_DICTIONARY_DATA);
+std::string PromptBuilderSakura::build_glossary(const PromptSettings& settings,
+                                                const Json& input_dict) {
+    const Json& entries = settings.glossary_entries;
     if (!entries.is_array()) {
         return {};
     }
@@ -39,17 +39,17 @@ std::string PromptBuilderSakura::build_glossary(const Json& config, const Json& 
     return glossary;
 }
 
-PromptParts PromptBuilderSakura::generate_prompt_sakura(const Json& config,
+PromptParts PromptBuilderSakura::generate_prompt_sakura(const PromptSettings& settings,
                                                         const Json& source_text_dict,
                                                         const std::vector<std::string>&,
                                                         const std::string& source_lang) {
     PromptParts prompt;
-    prompt.system = build_system(config, source_lang);
+    prompt.system = build_system(settings, source_lang);
     std::string glossary;
-    if (config_switch(config, config_key::PROMPT_DICTIONARY_SWITCH)) {
-        glossary = build_glossary(config, source_text_dict);
+    if (settings.glossary) {
+        glossary = build_glossary(settings, source_text_dict);
     }
-    const std::string numbered = PromptBuilder::build_source_text(config, source_text_dict);
+    const std::string numbered = PromptBuilder::build_source_text(settings, source_text_dict);
     if (glossary.empty()) {
         prompt.messages.push_back(
             chat_message("user", "将下面的日文文本翻译成中文：\n" + numbered));

@@ -2,6 +2,7 @@
 
 #include "Base/Json.h"
 #include "ModuleFolders/PromptBuilder/PromptParts.h"
+#include "ModuleFolders/PromptBuilder/PromptSettings.h"
 
 #include <string>
 #include <vector>
@@ -12,12 +13,13 @@ namespace lirane {
 // system prompt and its instruction format, which always asks for Japanese into Chinese.
 class PromptBuilderSakura {
 public:
-    static std::string get_system_default(const Json& config);
-    static std::string build_system(const Json& config, const std::string& source_lang);
+    static std::string get_system_default(const PromptSettings& settings);
+    static std::string build_system(const PromptSettings& settings, const std::string& source_lang);
     // "src->dst" lines (with " #info" when there is a remark) for the terms in the chunk,
     // matched case-sensitively.
-    static std::string build_glossary(const Json& config, const Json& input_dict);
-    static PromptParts generate_prompt_sakura(const Json& config, const Json& source_text_dict,
+    static std::string build_glossary(const PromptSettings& settings, const Json& input_dict);
+    static PromptParts generate_prompt_sakura(const PromptSettings& settings,
+                                              const Json& source_text_dict,
                                               const std::vector<std::string>& previous_text_list,
                                               const std::string& source_lang);
 };

@@ -4,7 +4,7 @@
 #include "Base/Console.h"
 #include "Base/JsonFields.h"
 #include "ModuleFolders/LLMRequester/LLMRequester.h"
-#include "ModuleFolders/TaskConfig/TaskConfig.h"
+#include "ModuleFolders/TaskConfig/PlatformRun.h"
 
 #include <fmt/format.h>
 
@@ -51,12 +51,12 @@ Json ApiTest::run(const Json& platform, std::stop_token stop) {
         if (!platform.is_object()) {
             throw std::invalid_argument("the platform to test is not a map");
         }
-        keys = TaskConfig::split_api_keys(text_field(platform, "api_key"));
+        keys = platform_api_keys(text_field(platform, "api_key"));
         const auto tag = text_field(platform, "tag");
         if (tag.empty()) {
             throw std::invalid_argument("the platform to test has no tag");
         }
-        const auto endpoint = TaskConfig::complete_endpoint(
+        const auto endpoint = complete_endpoint(
             vendor_for(tag, text_field(platform, "api_format")), text_field(platform, "api_url"),
             optional_bool(platform, "auto_complete", PLATFORM_FIELD));
         Json request = {

@@ -5,8 +5,9 @@
 #include "Base/Console.h"
 #include "Base/Regex.h"
 #include "Base/StringUtil.h"
-#include "ModuleFolders/LLMRequester/LLMRequester.h"
-#include "ModuleFolders/TaskConfig/TaskConfig.h"
+#include "ModuleFolders/ChunkPipeline/ChunkPipeline.h"
+#include "ModuleFolders/SimpleExecutor/JobChannel.h"
+#include "ModuleFolders/TaskConfig/TaskSettings.h"
 
 #include <fmt/format.h>
 
@@ -36,6 +37,45 @@ Json error_payload(const std::string& message) {
     return {{"status", "error"}, {"message", message}, {"updated_data", nullptr}};
 }
 
+// The glossary's own prompt and answer form: numbered terms in, a textarea block out.
+class GlossaryRecipe : public ChunkRecipe {
+public:
+    explicit GlossaryRecipe(std::string target_language)
+        : target_language_(std::move(target_language)) {}
+
+    PreparedChunk prepare(const ChunkInput& input) const override {
+        PreparedChunk chunk;
+        chunk.texts = input.sources;
+        std::string user;
+        for (std::size_t k = 0; k < input.sources.size(); ++k) {
+            user += fmt::format("{}{}.{}", k == 0 ? "" : "\n", k + 1,
+                                input.sources[std::to_string(k)].get<std::string>());
+        }
+        chunk.prompt.system = system_text(target_language_);
+        chunk.prompt.messages = Json::array({chat_message("user", std::move(user))});
+        return chunk;
+    }
+
+    CheckedAnswer check(const ChunkInput&, const PreparedChunk& chunk,
+                        const std::string& answer) const override {
+        CheckedAnswer checked;
+        try {
+            const auto lines = GlossaryTranslator::parse_answer(answer, chunk.texts.size());
+            for (std::size_t k = 0; k < lines.size(); ++k) {
+                checked.lines[std::to_string(k)] = lines[k];
+            }
+            checked.restored = checked.lines;
+            checked.passed = true;
+        } catch (const std::exception& e) {
+            checked.error = e.what();
+        }
+        return checked;
+    }
+
+private:
+    std::string target_language_;
+};
+
 } // namespace
 
 std::vector<std::string> GlossaryTranslator::parse_answer(const std::string& answer,
@@ -64,7 +104,7 @@ std::vector<std::string> GlossaryTranslator::parse_answer(const std::string& ans
     return lines;
 }
 
-Json GlossaryTranslator::run(const Json& payload, std::stop_token stop) {
+Json GlossaryTranslator::run(const Json& settings, const Json& payload, std::stop_token stop) {
     try {
         Json rows =
             payload.is_object() ? payload.value("prompt_dictionary_data", Json::array()) : Json();
@@ -88,12 +128,11 @@ Json GlossaryTranslator::run(const Json& payload, std::stop_token stop) {
             return {{"status", "null"}, {"updated_data", rows}};
         }
 
-        // One snapshot of the settings for the whole job.
-        TaskConfig config(Base::load_config());
-        config.prepare_for_translation(TaskType::TRANSLATION);
-        const auto platform_config = config.get_platform_configuration("translationReq");
-        const auto target = config.value(config_key::TARGET_LANGUAGE);
-        const auto target_language = target.is_string() ? target.get<std::string>() : "";
+        const auto task = TaskSettings::for_job(settings, TaskType::TRANSLATION);
+        const auto& target_language = task.target_language;
+        const GlossaryRecipe recipe(target_language);
+        JobChannel channel(task, stop);
+        const ChunkPipeline pipeline(recipe, channel.channel());
 
         const auto total = pending.size();
         const auto groups = (total + GROUP_SIZE - 1) / GROUP_SIZE;
@@ -110,29 +149,29 @@ Json GlossaryTranslator::run(const Json& payload, std::stop_token stop) {
             Base::info(fmt::format(" 正在处理第 {}/{} 组 \n├ 本组术语范围: {}-{}\n└ 实际处理数量: "
                                    "{}术语",
                                    g + 1, groups, first + 1, first + count, count));
-            std::string user;
+            ChunkInput input;
             for (std::size_t k = 0; k < count; ++k) {
-                user += fmt::format("{}{}.{}", k == 0 ? "" : "\n", k + 1,
-                                    source_of(rows[pending[first + k]]));
+                input.sources[std::to_string(k)] = source_of(rows[pending[first + k]]);
             }
             Base::info(fmt::format(" 正在发送API请求...\n└ 目标语言: {}",
                                    Console::escape(target_language)));
-            const Json messages = Json::array({{{"role", "user"}, {"content", user}}});
-            const auto result = LLMRequester().sent_request(messages, system_text(target_language),
-                                                            platform_config);
-            if (result.skip) {
+            const auto outcome = pipeline.run(input);
+            if (outcome.status == ChunkStatus::GAVE_UP) {
+                return error_payload("术语表翻译已中止");
+            }
+            if (outcome.status == ChunkStatus::REQUEST_FAILED) {
                 Base::error(fmt::format("第 {}/{} 组翻译失败", g + 1, groups));
                 return error_payload(fmt::format("第 {} 组翻译请求失败", g + 1));
             }
-            std::vector<std::string> translations;
-            try {
-                translations = parse_answer(result.response_content.value_or(""), count);
-            } catch (const std::exception& e) {
-                Base::error("翻译结果解析失败: " + Console::escape(e.what()));
+            if (outcome.status != ChunkStatus::PASSED) {
+                const auto why = outcome.status == ChunkStatus::EMPTY_ANSWER
+                                     ? std::string("回复为空")
+                                     : outcome.answer.error;
+                Base::error("翻译结果解析失败: " + Console::escape(why));
                 return error_payload(fmt::format("第 {} 组结果解析失败", g + 1));
             }
             for (std::size_t k = 0; k < count; ++k) {
-                rows[pending[first + k]]["dst"] = translations[k];
+                rows[pending[first + k]]["dst"] = outcome.answer.restored[std::to_string(k)];
             }
             done += count;
             Base::info(fmt::format("├ 本组完成数量: {}\n├ 累计完成进度: {}/{}\n└ 进度百分比: {}%",

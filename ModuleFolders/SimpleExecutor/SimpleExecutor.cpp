@@ -7,23 +7,23 @@
 
 namespace lirane {
 
-SimpleExecutor::SimpleExecutor() {
+SimpleExecutor::SimpleExecutor(SettingsSource settings) : settings_(std::move(settings)) {
     subscribe(Event::API_TEST_START, [this](Event, const Json& platform) {
         start_job([this, platform](std::stop_token stop) {
             emit(Event::API_TEST_DONE, ApiTest::run(platform, stop));
         });
     });
     subscribe(Event::GLOSS_TASK_START, [this](Event, const Json& payload) {
-        start_job([this, payload](std::stop_token stop) {
-            emit(Event::GLOSS_TASK_DONE, GlossaryTranslator::run(payload, stop));
+        start_job([this, payload, settings = settings_()](std::stop_token stop) {
+            emit(Event::GLOSS_TASK_DONE, GlossaryTranslator::run(settings, payload, stop));
         });
     });
     for (const auto& [event, mode] :
          {std::pair{Event::TABLE_TRANSLATE_START, TaskType::TRANSLATION},
           std::pair{Event::TABLE_POLISH_START, TaskType::POLISH}}) {
         subscribe(event, [this, mode](Event, const Json& payload) {
-            start_job([this, mode, payload](std::stop_token stop) {
-                TableJob(mode, [this](Json update) {
+            start_job([this, mode, payload, settings = settings_()](std::stop_token stop) {
+                TableJob(mode, settings, [this](Json update) {
                     emit(Event::TABLE_UPDATE, std::move(update));
                 }).run(payload, stop);
             });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/Base.h"
+#include "Base/SettingsSource.h"
 
 #include <functional>
 #include <list>
@@ -24,7 +25,8 @@ namespace lirane {
 // test and the glossary translation do that themselves on the done events.
 class SimpleExecutor : public Base {
 public:
-    SimpleExecutor();
+    // Each job takes one snapshot of `settings` when it starts.
+    explicit SimpleExecutor(SettingsSource settings = stored_settings());
     // Asks running jobs to stop at their next step and waits for them, so no job outlives
     // the executor.
     ~SimpleExecutor() override;
@@ -40,6 +42,7 @@ private:
 
     void start_job(std::function<void(std::stop_token)> work);
 
+    SettingsSource settings_;
     std::mutex jobs_mutex_;
     std::list<Job> jobs_;
 };

@@ -5,12 +5,9 @@
 #include "Base/Console.h"
 #include "Base/JsonFields.h"
 #include "Base/StringUtil.h"
-#include "ModuleFolders/LLMRequester/LLMRequester.h"
-#include "ModuleFolders/PromptBuilder/PromptBuilder.h"
-#include "ModuleFolders/PromptBuilder/PromptBuilderPolishing.h"
-#include "ModuleFolders/ResponseChecker/ResponseChecker.h"
-#include "ModuleFolders/ResponseExtractor/ResponseExtractor.h"
+#include "ModuleFolders/ChunkPipeline/TaskRecipe.h"
 #include "ModuleFolders/SimpleExecutor/ConsoleFrame.h"
+#include "ModuleFolders/SimpleExecutor/JobChannel.h"
 #include "ModuleFolders/TranslatorUtil/TranslatorUtil.h"
 
 #include <filesystem>
@@ -70,7 +67,8 @@ void print_lines(std::initializer_list<std::string> lines) {
 
 } // namespace
 
-TableJob::TableJob(TaskType mode, UpdateSink update) : mode_(mode), update_(std::move(update)) {}
+TableJob::TableJob(TaskType mode, Json settings, UpdateSink update)
+    : mode_(mode), settings_(std::move(settings)), update_(std::move(update)) {}
 
 std::vector<TableJob::Row> TableJob::rows_of(const Json& payload) const {
     const auto found = payload.find(translating() ? "items_to_translate" : "items_to_polish");
@@ -113,19 +111,15 @@ void TableJob::run_batches(const Json& payload, std::stop_token stop) {
                      : std::string();
     const auto rows = rows_of(payload);
 
-    config_.initialize(Base::load_config()); // one snapshot of the settings for the whole job
-    config_.prepare_for_translation(mode_);
-    platform_config_ =
-        config_.get_platform_configuration(translating() ? "translationReq" : "polishingReq");
+    const auto settings = TaskSettings::for_job(settings_, mode_);
     if (translating()) {
-        const auto setting = [&](const char* key) {
-            const auto value = config_.value(key);
-            return value.is_string() ? value.get<std::string>() : std::string();
-        };
         source_lang_ = TranslatorUtil::get_source_language_for_file(
-            setting(config_key::SOURCE_LANGUAGE), setting(config_key::TARGET_LANGUAGE),
-            language_stats_of(payload));
+            settings.source_language, settings.target_language, language_stats_of(payload));
     }
+    // A row is treated as a task would treat it: the same recipe, limiter and checks.
+    const auto recipe = make_task_recipe(settings);
+    JobChannel channel(settings, stop);
+    const ChunkPipeline pipeline(*recipe, channel.channel());
 
     const auto batches = (rows.size() + MAX_LINES - 1) / MAX_LINES;
     Base::info(fmt::format(" 开始处理表格{}任务: {}", translating() ? "翻译" : "润色",
@@ -139,7 +133,7 @@ void TableJob::run_batches(const Json& payload, std::stop_token stop) {
         const auto last =
             rows.begin() + static_cast<std::ptrdiff_t>(std::min(rows.size(), (b + 1) * MAX_LINES));
         try {
-            run_batch({first, last}, b + 1, batches);
+            run_batch(pipeline, {first, last}, b + 1, batches);
         } catch (const std::exception& e) {
             // Whatever broke belongs to this batch alone; the next one may still work.
             print_lines({"├─ 处理时发生错误: " + std::string(e.what()), "└─ ❌ 跳过此批次。"});
@@ -148,30 +142,35 @@ void TableJob::run_batches(const Json& payload, std::stop_token stop) {
     Base::info(translating() ? " 🐳 表格翻译任务已经全部完成" : " 🐳 表格润色任务已经全部完成");
 }
 
-void TableJob::run_batch(const std::vector<Row>& rows, std::size_t number, std::size_t batches) {
-    Json sources = Json::object();
-    Json translations = Json::object();
+void TableJob::run_batch(const ChunkPipeline& pipeline, const std::vector<Row>& rows,
+                         std::size_t number, std::size_t batches) {
+    ChunkInput input;
+    input.source_language = source_lang_;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        sources[std::to_string(i)] = rows[i].source_text;
-        translations[std::to_string(i)] = rows[i].translation_text;
+        input.sources[std::to_string(i)] = rows[i].source_text;
+        if (!translating()) {
+            input.translations[std::to_string(i)] = rows[i].translation_text;
+        }
     }
-    const auto& settings = config_.settings();
-    // Rows are looked at one by one, so the standard builder serves every platform.
-    const auto prompt =
-        translating()
-            ? PromptBuilder::generate_prompt(settings, sources, {}, source_lang_)
-            : PromptBuilderPolishing::generate_prompt(settings, sources, translations, {});
     print_lines({ConsoleFrame::header(fmt::format(" 批次 {}/{} ", number, batches)),
                  fmt::format("├─ 正在发送请求 (共 {} 行)...", rows.size())});
 
-    const auto result =
-        LLMRequester().sent_request(prompt.messages, prompt.system, platform_config_);
-    if (result.skip) {
+    const auto outcome = pipeline.run(input);
+    switch (outcome.status) {
+    case ChunkStatus::GAVE_UP:
+        print_lines({"├─ 请求未发出：任务已停止或等待超时。", "└─ ❌ 跳过此批次。"});
+        return;
+    case ChunkStatus::REQUEST_FAILED:
         print_lines({"├─ 请求失败，网络或API密钥错误。", "└─ ❌ 跳过此批次。"});
         return;
+    case ChunkStatus::EMPTY_ANSWER:
+        print_lines({"├─ 模型回复内容为空。", "└─ ❌ 跳过此批次。"});
+        return;
+    case ChunkStatus::CHECK_FAILED:
+    case ChunkStatus::PASSED:
+        break;
     }
-    const auto answer = result.response_content.value_or("");
-    const auto text = std::string(trim(answer));
+    const auto text = std::string(trim(outcome.result.response_content.value_or("")));
     std::string shown = "├─ 收到回复，内容如下:";
     for (std::size_t start = 0;;) {
         const auto end = text.find('\n', start);
@@ -182,19 +181,11 @@ void TableJob::run_batch(const std::vector<Row>& rows, std::size_t number, std::
         start = end + 1;
     }
     print_lines({shown, ConsoleFrame::rule(), "├─ 正在解析和校验回复..."});
-
-    const bool against_sources =
-        translating() ||
-        config_.value(config_key::POLISHING_MODE_SELECTION) == "source_text_polish";
-    const Json& checked = against_sources ? sources : translations;
-    const auto extracted = ResponseExtractor::text_extraction(checked, answer);
-    const auto [passed, message] =
-        ResponseChecker::check_polish_response_content(settings, answer, extracted, checked);
-    if (!passed) {
-        print_lines({"├─ 内容校验失败: " + message, "└─ ❌ 跳过此批次。"});
+    if (outcome.status == ChunkStatus::CHECK_FAILED) {
+        print_lines({"├─ 内容校验失败: " + outcome.answer.error, "└─ ❌ 跳过此批次。"});
         return;
     }
-    const auto texts = ResponseExtractor::remove_numbered_prefix(extracted);
+    const auto& texts = outcome.answer.restored;
     Json updated = Json::object();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto key = std::to_string(i);

@@ -2,7 +2,8 @@
 
 #include "Base/Json.h"
 #include "Base/TaskType.h"
-#include "ModuleFolders/TaskConfig/TaskConfig.h"
+#include "ModuleFolders/ChunkPipeline/ChunkPipeline.h"
+#include "ModuleFolders/TaskConfig/TaskSettings.h"
 
 #include <functional>
 #include <stop_token>
@@ -10,7 +11,8 @@
 
 namespace lirane {
 
-// Translates or polishes rows the user picked in a file table, in batches of 20, and hands
+// Translates or polishes rows the user picked in a file table, in batches of 20, through the
+// same chunk pipeline as a task (text processing, prompt style, limiter, checks), and hands
 // each batch's results to `update` as a TABLE_UPDATE payload ({"file_path",
 // "target_column_index": 2 for translations or 3 for polished texts, "updated_items": map
 // from text index to text}). A batch whose request or answer fails is skipped; the others go
@@ -21,7 +23,8 @@ public:
 
     using UpdateSink = std::function<void(Json)>;
 
-    TableJob(TaskType mode, UpdateSink update);
+    // `settings`: the settings snapshot the job works with.
+    TableJob(TaskType mode, Json settings, UpdateSink update);
 
     // `payload`: TABLE_TRANSLATE_START ({"file_path", "items_to_translate": [{"text_index",
     // "source_text"}], "language_stats"}) or TABLE_POLISH_START ({"file_path",
@@ -39,12 +42,12 @@ private:
     bool translating() const { return mode_ == TaskType::TRANSLATION; }
     std::vector<Row> rows_of(const Json& payload) const;
     void run_batches(const Json& payload, std::stop_token stop);
-    void run_batch(const std::vector<Row>& rows, std::size_t number, std::size_t batches);
+    void run_batch(const ChunkPipeline& pipeline, const std::vector<Row>& rows, std::size_t number,
+                   std::size_t batches);
 
     TaskType mode_;
+    Json settings_;
     UpdateSink update_;
-    TaskConfig config_;
-    Json platform_config_;
     std::string source_lang_;
     std::string file_path_;
 };

@@ -1,10 +1,10 @@
-#include "ModuleFolders/TaskConfig/TaskConfig.h"
+#include "ModuleFolders/TaskConfig/PlatformRun.h"
 
 #include "ModuleFolders/LLMRequester/HttpClient.h"
 
 namespace lirane {
 
-int TaskConfig::get_llama_cpp_slots_num(const std::string& endpoint, const std::string& api_key) {
+int get_llama_cpp_slots_num(const std::string& endpoint, const std::string& api_key) {
     std::string base = endpoint;
     if (base.size() >= 3 && base.compare(base.size() - 3, 3, "/v1") == 0) {
         base.resize(base.size() - 3);
@@ -15,7 +15,7 @@ int TaskConfig::get_llama_cpp_slots_num(const std::string& endpoint, const std::
         request.method = "GET";
         request.url = base + "/slots";
         // A server started with a key refuses the listing without it.
-        if (!api_key.empty() && api_key != NO_KEY) {
+        if (!api_key.empty() && api_key != PlatformRun::NO_KEY) {
             request.headers.push_back("Authorization: Bearer " + api_key);
         }
         // A server that does not answer quickly is treated like one without the listing.

@@ -22,26 +22,28 @@ int selected_id(const Json& selection) {
 
 } // namespace
 
-std::string base_prompt_of_task(const TaskConfig& config, TaskType mode) {
-    const auto& settings = config.settings();
-    if (mode == TaskType::POLISH) {
-        const auto selection = config.value(config_key::POLISHING_PROMPT_SELECTION);
-        return selected_id(selection) == 10001 ? PromptBuilderPolishing::build_system(settings)
-                                               : selected_prompt_text(selection);
+std::string base_prompt_of_task(const TaskSettings& task) {
+    const auto& settings = task.all;
+    const auto prompt_settings = PromptSettings::from(settings);
+    if (task.mode == TaskType::POLISH) {
+        const auto selection = config_value(settings, config_key::POLISHING_PROMPT_SELECTION);
+        return selected_id(selection) == 10001
+                   ? PromptBuilderPolishing::build_system(prompt_settings)
+                   : selected_prompt_text(selection);
     }
-    const auto source_lang = config.value(config_key::SOURCE_LANGUAGE).get<std::string>();
-    switch (config.vendor().prompt_flavour) {
+    const auto& source_lang = task.source_language;
+    switch (task.platform.vendor->prompt_flavour) {
     case PromptFlavour::LOCAL:
-        return PromptBuilderLocal::build_system(settings, source_lang);
+        return PromptBuilderLocal::build_system(prompt_settings, source_lang);
     case PromptFlavour::SAKURA:
-        return PromptBuilderSakura::build_system(settings, source_lang);
+        return PromptBuilderSakura::build_system(prompt_settings, source_lang);
     case PromptFlavour::STANDARD:
         break;
     }
-    const auto selection = config.value(config_key::TRANSLATION_PROMPT_SELECTION);
+    const auto selection = config_value(settings, config_key::TRANSLATION_PROMPT_SELECTION);
     const int id = selected_id(selection);
     if (id == 100 || id == 200 || id == 300) {
-        return PromptBuilder::build_system(settings, source_lang);
+        return PromptBuilder::build_system(prompt_settings, source_lang);
     }
     return selected_prompt_text(selection);
 }

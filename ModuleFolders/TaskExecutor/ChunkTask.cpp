@@ -1,16 +1,13 @@
 #include "ModuleFolders/TaskExecutor/ChunkTask.h"
 
-#include "Base/ConfigKeys.h"
+#include "Base/Base.h"
 #include "Base/Console.h"
 #include "Base/ConsoleTable.h"
 #include "Base/StringUtil.h"
-#include "ModuleFolders/Cache/TokenCountMemo.h"
-#include "ModuleFolders/LLMRequester/LLMRequester.h"
 
 #include <fmt/format.h>
 
 #include <charconv>
-#include <thread>
 
 namespace lirane {
 
@@ -66,12 +63,29 @@ std::string pairs_row(const Json& sources, const Json& answers) {
     return std::string(trim(row));
 }
 
+std::string timing_row(const ChunkOutcome& outcome, std::size_t lines) {
+    const double seconds = std::chrono::duration<double>(outcome.elapsed).count();
+    return fmt::format("任务耗时 {:.2f} 秒，文本行数 {} 行，提示消耗 {} Tokens，补全消耗 {} Tokens",
+                       seconds, lines, outcome.result.prompt_tokens,
+                       outcome.result.completion_tokens);
+}
+
 } // namespace
 
-ChunkTask::ChunkTask(TaskConfig& config, PluginManager& plugin_manager,
-                     RequestLimiter& request_limiter, std::chrono::milliseconds limiter_retry)
-    : config_(config), plugin_manager_(plugin_manager), request_limiter_(request_limiter),
-      limiter_retry_(limiter_retry) {}
+std::string answer_text(const Json& texts, std::size_t position) {
+    const auto found = texts.find(std::to_string(position));
+    return found != texts.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+ChunkTask::ChunkTask(const TaskSettings& settings, const ChunkPipeline& pipeline)
+    : settings_(settings), pipeline_(pipeline) {}
+
+void ChunkTask::set_previous_items(std::vector<CacheItemPtr> items) {
+    input_.previous.clear();
+    for (const auto& item : items) {
+        input_.previous.push_back(item->source_text());
+    }
+}
 
 Json ChunkTask::source_texts_by_position() const {
     Json texts = Json::object();
@@ -83,69 +97,47 @@ Json ChunkTask::source_texts_by_position() const {
     return texts;
 }
 
-std::vector<std::string> ChunkTask::previous_source_texts() const {
-    std::vector<std::string> texts;
-    for (const auto& item : previous_items_) {
-        texts.push_back(item->source_text());
+std::vector<std::string> ChunkTask::extra_log_of(const ChunkOutcome& outcome) {
+    auto rows = outcome.chunk.prompt.extra_log;
+    if (!outcome.result.response_think.empty()) {
+        rows.push_back("模型思考内容：\n" + outcome.result.response_think);
     }
-    return texts;
-}
-
-void ChunkTask::set_prompt(PromptParts prompt) {
-    messages_ = std::move(prompt.messages);
-    system_prompt_ = std::move(prompt.system);
-    extra_log_ = std::move(prompt.extra_log);
-    // Every unit of a round usually has the same system prompt (only the glossary, exclusion
-    // and character blocks a chunk's texts select make it differ), so its count is looked up
-    // rather than encoded again for each unit.
-    request_tokens_consume_ =
-        RequestLimiter::num_tokens_from_messages(messages_) + memoised_token_count(system_prompt_);
-}
-
-bool ChunkTask::wait_for_admission() {
-    start_time_ = std::chrono::steady_clock::now();
-    const auto timeout =
-        std::chrono::seconds(config_.value(config_key::REQUEST_TIMEOUT).get<long long>());
-    while (true) {
-        if (stop_requested()) {
-            return false;
-        }
-        if (std::chrono::steady_clock::now() - start_time_ >= timeout) {
-            return false;
-        }
-        if (request_limiter_.check_limiter(static_cast<double>(request_tokens_consume_))) {
-            return true;
-        }
-        std::this_thread::sleep_for(limiter_retry_);
+    if (Base::is_debug()) {
+        rows.push_back("模型回复内容：\n" + outcome.result.response_content.value_or(""));
     }
+    return rows;
 }
 
-RequestResult ChunkTask::send(const std::string& kind) const {
-    return LLMRequester().sent_request(messages_, system_prompt_,
-                                       config_.get_platform_configuration(kind));
-}
-
-void ChunkTask::log_answer_details(const RequestResult& result) {
-    if (!result.response_think.empty()) {
-        extra_log_.push_back("模型思考内容：\n" + result.response_think);
+Json ChunkTask::start() {
+    const auto outcome = pipeline_.run(input_);
+    switch (outcome.status) {
+    case ChunkStatus::GAVE_UP:
+        return Json::object();
+    case ChunkStatus::REQUEST_FAILED:
+        return failure_result(static_cast<long long>(outcome.estimated_tokens));
+    case ChunkStatus::EMPTY_ANSWER:
+        print_log_table(false, "API请求错误，模型回复内容为空，将在下一轮次重试",
+                        outcome.chunk.prompt.extra_log, Json::object(), Json::object());
+        return failure_result(outcome.prompt_tokens());
+    case ChunkStatus::CHECK_FAILED:
+        print_log_table(
+            false, "译文文本未通过检查，将在下一轮次的翻译中重新翻译 - " + outcome.answer.error,
+            extra_log_of(outcome), outcome.chunk.texts, outcome.answer.lines);
+        return failure_result(static_cast<long long>(outcome.estimated_tokens));
+    case ChunkStatus::PASSED:
+        break;
     }
-    if (is_debug()) {
-        extra_log_.push_back("模型回复内容：\n" + result.response_content.value_or(""));
-    }
+    store(outcome.answer.restored);
+    print_log_table(true, timing_row(outcome, outcome.chunk.texts.size()), extra_log_of(outcome),
+                    outcome.chunk.texts, outcome.answer.lines);
+    return success_result(outcome.result.prompt_tokens, outcome.result.completion_tokens);
 }
 
-std::string ChunkTask::timing_row(std::size_t lines, long long prompt_tokens,
-                                  long long completion_tokens) const {
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_time_).count();
-    return fmt::format("任务耗时 {:.2f} 秒，文本行数 {} 行，提示消耗 {} Tokens，补全消耗 {} Tokens",
-                       seconds, lines, prompt_tokens, completion_tokens);
-}
-
-void ChunkTask::print_log_table(bool success, const std::string& first_row, const Json& sources,
+void ChunkTask::print_log_table(bool success, const std::string& first_row,
+                                const std::vector<std::string>& extra_log, const Json& sources,
                                 const Json& answers) const {
     std::vector<std::string> rows = {first_row};
-    for (const auto& entry : extra_log_) {
+    for (const auto& entry : extra_log) {
         rows.push_back(std::string(trim(entry)));
     }
     if (!sources.empty() || !answers.empty()) {
@@ -168,15 +160,6 @@ Json ChunkTask::success_result(long long prompt_tokens, long long completion_tok
             {"row_count", items_.size()},
             {"prompt_tokens", prompt_tokens},
             {"completion_tokens", completion_tokens}};
-}
-
-Json ChunkTask::empty_answer_result(const RequestResult& result) const {
-    const long long prompt_tokens = result.prompt_tokens > 0
-                                        ? result.prompt_tokens
-                                        : static_cast<long long>(request_tokens_consume_);
-    print_log_table(false, "API请求错误，模型回复内容为空，将在下一轮次重试", Json::object(),
-                    Json::object());
-    return failure_result(prompt_tokens);
 }
 
 } // namespace lirane

@@ -4,7 +4,7 @@
 #include "Base/Console.h"
 #include "Base/ConsoleTable.h"
 #include "Base/StringUtil.h"
-#include "ModuleFolders/TaskConfig/SplitMode.h"
+#include "ModuleFolders/ChunkPipeline/TaskRecipe.h"
 #include "ModuleFolders/TaskExecutor/BasePrompt.h"
 #include "ModuleFolders/TaskExecutor/PolisherTask.h"
 #include "ModuleFolders/TaskExecutor/ScriptConverter.h"
@@ -26,9 +26,8 @@ struct Selection {
     TaskType chunk_mode;
 };
 
-Selection selection_for(TaskType mode, const TaskConfig& config) {
-    if (mode == TaskType::TRANSLATION ||
-        config.value(config_key::POLISHING_MODE_SELECTION) == "source_text_polish") {
+Selection selection_for(const TaskSettings& settings) {
+    if (settings.mode == TaskType::TRANSLATION || !settings.polishes_translation) {
         return {TranslationStatus::UNTRANSLATED, TaskType::TRANSLATION};
     }
     return {TranslationStatus::TRANSLATED, TaskType::POLISH};
@@ -36,8 +35,9 @@ Selection selection_for(TaskType mode, const TaskConfig& config) {
 
 // The proxy switch with an empty address sends every request directly; the user who
 // switched it on is told so once per task rather than left to wonder.
-void note_proxy_without_address(const TaskConfig& config) {
-    if (config.get(config_key::PROXY_ENABLE) && is_blank(config.get(config_key::PROXY_URL))) {
+void note_proxy_without_address(const Json& settings) {
+    if (setting_value(settings, config_key::PROXY_ENABLE) &&
+        is_blank(setting_value(settings, config_key::PROXY_URL))) {
         Base::warning(Base::tra("网络代理已启用，但代理地址为空：本次任务不使用代理"));
     }
 }
@@ -69,7 +69,7 @@ void TaskExecutor::wait_for_task() {
     }
 }
 
-bool TaskExecutor::start_task(std::shared_ptr<TaskConfig> config, TaskType mode, bool continuing) {
+bool TaskExecutor::start_task(Json settings, ProjectPaths paths, TaskType mode, bool continuing) {
     if (mode != TaskType::TRANSLATION && mode != TaskType::POLISH) {
         error(fmt::format("非法的翻译模式：{}，请检查配置文件 ...", static_cast<int>(mode)));
         return false;
@@ -83,10 +83,11 @@ bool TaskExecutor::start_task(std::shared_ptr<TaskConfig> config, TaskType mode,
     if (stop_watcher_.joinable()) {
         stop_watcher_.join();
     }
-    config_ = std::move(config);
-    cache_manager_.begin_task(continuing, config_->paths().translation_output);
+    cache_manager_.begin_task(continuing, paths.translation_output);
     task_running_ = true;
-    task_thread_ = std::jthread([this, mode, continuing] { run_task(mode, continuing); });
+    task_thread_ =
+        std::jthread([this, settings = std::move(settings), paths = std::move(paths), mode,
+                      continuing] { run_task(settings, paths, mode, continuing); });
     return true;
 }
 
@@ -119,12 +120,14 @@ Json TaskExecutor::statistics_map() const {
     return stats ? stats->to_dict() : Json::object();
 }
 
-void TaskExecutor::run_task(TaskType mode, bool continuing) {
+void TaskExecutor::run_task(Json settings, ProjectPaths paths, TaskType mode, bool continuing) {
     work_status.store(Status::TASKING);
     outcome_ = TaskOutcome::None;
     try {
-        if (run_rounds(mode, continuing)) {
-            finish_task(mode);
+        // Taken here rather than by the caller: a local platform is asked for its slots.
+        const auto task = TaskSettings::for_task(std::move(settings), mode, std::move(paths));
+        if (run_rounds(task, continuing)) {
+            finish_task(task);
         } else {
             outcome_ = TaskOutcome::Stopped;
         }
@@ -143,11 +146,10 @@ void TaskExecutor::run_task(TaskType mode, bool continuing) {
     task_running_ = false;
 }
 
-bool TaskExecutor::run_rounds(TaskType mode, bool continuing) {
-    const bool translating = mode == TaskType::TRANSLATION;
-    config_->prepare_for_translation(mode);
-    note_proxy_without_address(*config_);
-    request_limiter_.set_limit(config_->tpm_limit, config_->rpm_limit);
+bool TaskExecutor::run_rounds(const TaskSettings& settings, bool continuing) {
+    const bool translating = settings.mode == TaskType::TRANSLATION;
+    note_proxy_without_address(settings.all);
+    request_limiter_.set_limit(settings.platform.tpm_limit, settings.platform.rpm_limit);
 
     const auto project = cache_manager_.project();
     if (!project) {
@@ -166,19 +168,21 @@ bool TaskExecutor::run_rounds(TaskType mode, bool continuing) {
         stats->total_completion_tokens = 0;
     }
     emit(Event::TASK_UPDATE, statistics_map());
-    Json settings = config_->settings();
-    plugin_manager_.broadcast_event("text_filter", settings, project.get());
+    Json plugin_settings = settings.all;
+    plugin_manager_.broadcast_event("text_filter", plugin_settings, project.get());
     if (translating) {
-        plugin_manager_.broadcast_event("preproces_text", settings, project.get());
+        plugin_manager_.broadcast_event("preprocess_text", plugin_settings, project.get());
     }
 
-    const auto selection = selection_for(mode, *config_);
-    const auto round_limit =
-        static_cast<std::size_t>(std::max<long long>(0, config_->get(config_key::ROUND_LIMIT)));
-    // The chunk limits are halved after every round; the snapshot itself never changes.
-    auto lines_limit = config_->get(config_key::LINES_LIMIT);
-    auto tokens_limit = config_->get(config_key::TOKENS_LIMIT);
-    const bool by_tokens = split_mode(config_->settings()) == SplitMode::TOKENS;
+    // One channel for the whole task, so the platform's keys take turns across rounds.
+    RequestChannel channel(
+        settings.platform, settings.request_timeout, request_limiter_,
+        [] { return work_status.load() == Status::STOPING; }, timings_.limiter_retry);
+    const auto selection = selection_for(settings);
+    const auto round_limit = static_cast<std::size_t>(settings.round_limit);
+    // The chunk limits are halved after every round; the settings themselves never change.
+    auto lines_limit = settings.lines_limit;
+    auto tokens_limit = settings.tokens_limit;
     for (std::size_t round = 0; round <= round_limit; ++round) {
         if (work_status.load() == Status::STOPING) {
             work_status.store(Status::TASKSTOPPED);
@@ -205,65 +209,56 @@ bool TaskExecutor::run_rounds(TaskType mode, bool continuing) {
             lines_limit = std::max<long long>(1, lines_limit / 2);
             tokens_limit = std::max<long long>(1, tokens_limit / 2);
         }
+        const bool by_tokens = settings.limit_by_tokens;
         const auto limit = by_tokens ? tokens_limit : lines_limit;
-        const auto previous = config_->get(translating ? config_key::PRE_LINE_COUNTS
-                                                       : config_key::POLISHING_PRE_LINE_COUNTS);
-        const auto chunks = cache_manager_.generate_item_chunks(
-            by_tokens ? "token" : "line", static_cast<std::size_t>(std::max<long long>(1, limit)),
-            static_cast<int>(previous), selection.chunk_mode);
-        run_round(mode, round, chunks);
+        const auto chunks =
+            make_item_chunks(*project, by_tokens ? ChunkLimit::TOKENS : ChunkLimit::LINES,
+                             static_cast<std::size_t>(std::max<long long>(1, limit)),
+                             static_cast<int>(settings.previous_lines), selection.chunk_mode);
+        run_round(settings, channel, round, chunks);
     }
     return true;
 }
 
-std::size_t TaskExecutor::run_round(TaskType mode, std::size_t round, const ItemChunks& chunks) {
-    const bool translating = mode == TaskType::TRANSLATION;
+std::size_t TaskExecutor::run_round(const TaskSettings& settings, RequestChannel& channel,
+                                    std::size_t round, const ItemChunks& chunks) {
+    const bool translating = settings.mode == TaskType::TRANSLATION;
     const auto project = cache_manager_.project();
     info(translating ? "正在生成翻译任务 ..." : "正在生成润色任务 ...");
-    std::vector<std::unique_ptr<TranslatorTask>> translator_tasks;
-    std::vector<std::unique_ptr<PolisherTask>> polisher_tasks;
-    const auto source_language = config_->get(config_key::SOURCE_LANGUAGE);
-    const auto target_language = config_->get(config_key::TARGET_LANGUAGE);
     const char* label = translating ? "生成翻译任务" : "生成润色任务";
-    // Built once per round from the round's settings and shared by its units.
-    const auto text_processor =
-        translating
-            ? std::make_shared<const TextProcessor>(config_->settings(), TextProcessor::REGEX_FILE,
-                                                    config_->vendor().placeholder_style)
-            : nullptr;
-    const auto polish_processor =
-        translating ? nullptr : std::make_shared<const PolishTextProcessor>(config_->settings());
+    // Built once per round (the text processor compiles every code pattern) and shared by
+    // its units.
+    const auto recipe = make_task_recipe(settings);
+    const ChunkPipeline pipeline(*recipe, channel);
+    std::vector<std::unique_ptr<ChunkTask>> tasks;
     for (std::size_t i = 0; i < chunks.chunks.size(); ++i) {
         if (translating) {
             const auto file = project->get_file(chunks.storage_paths[i]);
             const auto language = TranslatorUtil::get_source_language_for_file(
-                source_language, target_language,
+                settings.source_language, settings.target_language,
                 file ? file->language_stats() : std::vector<LanguageStat>{});
-            auto task =
-                std::make_unique<TranslatorTask>(*config_, plugin_manager_, request_limiter_,
-                                                 text_processor, language, timings_.limiter_retry);
+            auto task = std::make_unique<TranslatorTask>(settings, pipeline, language);
             task->set_items(chunks.chunks[i]);
             task->set_previous_items(chunks.previous_items[i]);
-            task->prepare(config_->vendor().prompt_flavour);
-            translator_tasks.push_back(std::move(task));
+            task->prepare(plugin_manager_);
+            tasks.push_back(std::move(task));
         } else {
-            auto task = std::make_unique<PolisherTask>(*config_, plugin_manager_, request_limiter_,
-                                                       polish_processor, timings_.limiter_retry);
+            auto task = std::make_unique<PolisherTask>(settings, pipeline);
             task->set_items(chunks.chunks[i]);
             task->set_previous_items(chunks.previous_items[i]);
             task->prepare();
-            polisher_tasks.push_back(std::move(task));
+            tasks.push_back(std::move(task));
         }
         if ((i + 1) % 100 == 0 || i + 1 == chunks.chunks.size()) {
             print(render_progress_bar(label, i + 1, chunks.chunks.size()));
         }
     }
     info(translating ? "已经生成全部翻译任务 ..." : "已经生成全部润色任务 ...");
-    log_round_header(mode, round);
-    log_base_prompt(mode);
+    log_round_header(settings, round);
+    log_base_prompt(settings);
 
     const auto units = chunks.chunks.size();
-    const auto threads = static_cast<std::size_t>(std::max(1, config_->actual_thread_counts));
+    const auto threads = static_cast<std::size_t>(std::max(1, settings.thread_count));
     info(fmt::format(
         "即将开始执行{}任务，预计任务总数为 {}, 同时执行的任务数量为 {}，请注意保持网络通畅 ...",
         translating ? "翻译" : "润色", units, threads));
@@ -278,18 +273,13 @@ std::size_t TaskExecutor::run_round(TaskType mode, std::size_t round, const Item
                 pthread_setname_np(pthread_self(), name.substr(0, 15).c_str());
                 for (auto index = next++; index < units; index = next++) {
                     try {
-                        record_result(translating ? translator_tasks[index]->start()
-                                                  : polisher_tasks[index]->start());
+                        record_result(settings, tasks[index]->start());
                     } catch (const std::exception& e) {
                         error(fmt::format("翻译任务错误 ... {}", Console::escape(e.what())));
                     }
                     // Freed here, in parallel, rather than all together by the task thread
                     // after the round, which would hold up the next round or the output.
-                    if (translating) {
-                        translator_tasks[index].reset();
-                    } else {
-                        polisher_tasks[index].reset();
-                    }
+                    tasks[index].reset();
                 }
             });
         }
@@ -297,7 +287,7 @@ std::size_t TaskExecutor::run_round(TaskType mode, std::size_t round, const Item
     return units;
 }
 
-void TaskExecutor::record_result(const Json& result) {
+void TaskExecutor::record_result(const TaskSettings& settings, const Json& result) {
     if (result.empty()) {
         return;
     }
@@ -319,69 +309,66 @@ void TaskExecutor::record_result(const Json& result) {
         stats->time = CacheProjectStatistics::now() - stats->start_time;
         snapshot = stats->to_dict();
     }
-    cache_manager_.require_save_to_file(config_->paths().translation_output);
+    cache_manager_.require_save_to_file(settings.paths.translation_output);
     emit(Event::TASK_UPDATE, std::move(snapshot));
 }
 
-void TaskExecutor::log_round_header(TaskType mode, std::size_t round) {
-    const bool translating = mode == TaskType::TRANSLATION;
+void TaskExecutor::log_round_header(const TaskSettings& settings, std::size_t round) {
+    const auto& platform = settings.platform;
     info(fmt::format("当前轮次 - {}", round + 1));
-    info(fmt::format("最大轮次 - {}", config_->get(config_key::ROUND_LIMIT)));
-    info(fmt::format("项目类型 - {}", config_->get(config_key::TRANSLATION_PROJECT)));
-    if (translating) {
-        info(fmt::format("原文语言 - {}", config_->get(config_key::SOURCE_LANGUAGE)));
-        info(fmt::format("译文语言 - {}", config_->get(config_key::TARGET_LANGUAGE)));
+    info(fmt::format("最大轮次 - {}", settings.round_limit));
+    info(fmt::format("项目类型 - {}", settings.project_type));
+    if (settings.mode == TaskType::TRANSLATION) {
+        info(fmt::format("原文语言 - {}", settings.source_language));
+        info(fmt::format("译文语言 - {}", settings.target_language));
     }
-    const auto platforms = config_->value(config_key::PLATFORMS);
-    const auto entry = platforms.is_object()
-                           ? platforms.value(config_->target_platform, Json::object())
-                           : Json::object();
-    info(fmt::format("接口名称 - {}", Console::escape(entry.value("name", std::string("未知")))));
-    info(fmt::format("接口地址 - {}", Console::escape(config_->base_url)));
-    info(fmt::format("模型名称 - {}", Console::escape(config_->model)));
-    info(fmt::format("RPM 限额 - {}", config_->rpm_limit));
-    info(fmt::format("TPM 限额 - {}", config_->tpm_limit));
+    info(fmt::format("接口名称 - {}",
+                     Console::escape(platform.name.empty() ? "未知" : platform.name)));
+    info(fmt::format("接口地址 - {}", Console::escape(platform.base_url)));
+    info(fmt::format("模型名称 - {}", Console::escape(platform.model)));
+    info(fmt::format("RPM 限额 - {}", platform.rpm_limit));
+    info(fmt::format("TPM 限额 - {}", platform.tpm_limit));
 }
 
-void TaskExecutor::log_base_prompt(TaskType mode) {
-    const auto prompt = base_prompt_of_task(*config_, mode);
+void TaskExecutor::log_base_prompt(const TaskSettings& settings) {
+    const auto prompt = base_prompt_of_task(settings);
     if (!prompt.empty()) {
         info("本次任务使用以下基础提示词：\n" + Console::escape(prompt));
     }
 }
 
-bool TaskExecutor::convert_scripts(const TaskConfig& config, const CacheProject& project) {
-    if (!config.get(config_key::RESPONSE_CONVERSION_TOGGLE)) {
+bool TaskExecutor::convert_scripts(const TaskSettings& settings, const CacheProject& project) {
+    if (!setting_value(settings.all, config_key::RESPONSE_CONVERSION_TOGGLE)) {
         return false;
     }
-    const auto preset = config.get(config_key::OPENCC_PRESET);
+    const auto preset = setting_value(settings.all, config_key::OPENCC_PRESET);
     info(fmt::format("已启动自动简繁转换功能，正在使用 {} 配置进行字形转换 ...",
                      Console::escape(preset)));
     ScriptConverter(preset).convert_project(project);
     return true;
 }
 
-void TaskExecutor::write_project(const TaskConfig& config, const CacheProject& project,
+void TaskExecutor::write_project(const TaskSettings& settings, const CacheProject& project,
                                  const std::filesystem::path& folder) const {
-    file_outputer_.output_translated_content(project, folder, config.paths().input,
-                                             OutputSettings::from_settings(config.settings()));
+    file_outputer_.output_translated_content(project, folder, settings.paths.input,
+                                             OutputSettings::from_settings(settings.all));
 }
 
-void TaskExecutor::finish_task(TaskType mode) {
-    const bool translating = mode == TaskType::TRANSLATION;
+void TaskExecutor::finish_task(const TaskSettings& settings) {
+    const bool translating = settings.mode == TaskType::TRANSLATION;
     std::this_thread::sleep_for(timings_.before_output);
     const auto project = cache_manager_.project();
-    Json settings = config_->settings();
+    Json plugin_settings = settings.all;
     if (translating) {
-        plugin_manager_.broadcast_event("postprocess_text", settings, project.get());
-        convert_scripts(*config_, *project);
+        plugin_manager_.broadcast_event("postprocess_text", plugin_settings, project.get());
+        convert_scripts(settings, *project);
     }
     // The cache is written while the files are: both only read the project from here on.
     // (The plugins and the conversion above may have changed translations.)
-    cache_manager_.save_in_background(config_->paths().translation_output);
+    cache_manager_.save_in_background(settings.paths.translation_output);
     const auto& output =
-        translating ? config_->paths().translation_output : config_->paths().polishing_output;
-    write_project(*config_, *project, output);
+        translating ? settings.paths.translation_output : settings.paths.polishing_output;
+    write_project(settings, *project, output);
     info(fmt::format("{}结果已保存至 {} 目录 ...", translating ? "翻译" : "润色",
                      Console::escape(output.string())));
     if (outcome_ == TaskOutcome::None) {
@@ -390,23 +377,23 @@ void TaskExecutor::finish_task(TaskType mode) {
     work_status.store(Status::TASKSTOPPED);
     emit(Event::TASK_STOP_DONE);
     plugin_manager_.broadcast_event(translating ? "translation_completed" : "polish_completed",
-                                    settings, project.get());
+                                    plugin_settings, project.get());
     emit(Event::TASK_COMPLETED);
 }
 
-void TaskExecutor::manual_export(const TaskConfig& config,
+void TaskExecutor::manual_export(const TaskSettings& settings,
                                  const std::filesystem::path& export_path) {
     info("正在读取数据，准备输出中 ...");
     const auto project = cache_manager_.project();
     if (!project) {
         throw std::runtime_error("No project is open; there is nothing to export");
     }
-    Json settings = config.settings();
-    plugin_manager_.broadcast_event("manual_export", settings, project.get());
-    if (convert_scripts(config, *project)) {
+    Json plugin_settings = settings.all;
+    plugin_manager_.broadcast_event("manual_export", plugin_settings, project.get());
+    if (convert_scripts(settings, *project)) {
         info("简繁转换完成。");
     }
-    write_project(config, *project, export_path);
+    write_project(settings, *project, export_path);
     info(fmt::format("翻译结果已成功保存至 {} 目录。", Console::escape(export_path.string())));
 }
 

@@ -2,10 +2,12 @@
 
 #include "Base/Base.h"
 #include "ModuleFolders/Cache/CacheManager.h"
+#include "ModuleFolders/ChunkPipeline/ItemChunker.h"
+#include "ModuleFolders/ChunkPipeline/RequestChannel.h"
 #include "ModuleFolders/FileOutputer/FileOutputer.h"
 #include "ModuleFolders/PluginHost/PluginManager.h"
 #include "ModuleFolders/RequestLimiter/RequestLimiter.h"
-#include "ModuleFolders/TaskConfig/TaskConfig.h"
+#include "ModuleFolders/TaskConfig/TaskSettings.h"
 
 #include <chrono>
 #include <thread>
@@ -40,30 +42,31 @@ public:
     void wait_for_task();
 
     // Readies the cache manager (a continued task reloads the project from its own output
-    // folder) and starts the task on a thread of its own; false, with an error line, when
-    // the mode is not a task mode.
-    bool start_task(std::shared_ptr<TaskConfig> config, TaskType mode, bool continuing);
+    // folder) and starts the task on a thread of its own, which takes its TaskSettings from
+    // `settings` first thing; false, with an error line, when the mode is not a task mode.
+    bool start_task(Json settings, ProjectPaths paths, TaskType mode, bool continuing);
 
     // Writes the project's files as they stand into export_path, after the plugins' export
     // point and the script conversion that the settings ask for.
-    void manual_export(const TaskConfig& config, const std::filesystem::path& export_path);
+    void manual_export(const TaskSettings& settings, const std::filesystem::path& export_path);
 
     TaskOutcome last_outcome() const { return outcome_.load(); }
 
 private:
     void on_task_stop();
-    void run_task(TaskType mode, bool continuing);
+    void run_task(Json settings, ProjectPaths paths, TaskType mode, bool continuing);
     // The rounds; false when the task was stopped (nothing more must happen).
-    bool run_rounds(TaskType mode, bool continuing);
-    void finish_task(TaskType mode);
-    std::size_t run_round(TaskType mode, std::size_t round, const ItemChunks& chunks);
-    void log_round_header(TaskType mode, std::size_t round);
-    void log_base_prompt(TaskType mode);
-    void record_result(const Json& result);
+    bool run_rounds(const TaskSettings& settings, bool continuing);
+    void finish_task(const TaskSettings& settings);
+    std::size_t run_round(const TaskSettings& settings, RequestChannel& channel, std::size_t round,
+                          const ItemChunks& chunks);
+    void log_round_header(const TaskSettings& settings, std::size_t round);
+    void log_base_prompt(const TaskSettings& settings);
+    void record_result(const TaskSettings& settings, const Json& result);
     // Converts the project's Chinese script when the settings ask for it; whether it did.
-    bool convert_scripts(const TaskConfig& config, const CacheProject& project);
-    // Writes the project's files into `folder` with the writers' settings of `config`.
-    void write_project(const TaskConfig& config, const CacheProject& project,
+    bool convert_scripts(const TaskSettings& settings, const CacheProject& project);
+    // Writes the project's files into `folder` with the writers' settings of `settings`.
+    void write_project(const TaskSettings& settings, const CacheProject& project,
                        const std::filesystem::path& folder) const;
     Json statistics_map() const;
 
@@ -71,7 +74,6 @@ private:
     CacheManager& cache_manager_;
     FileOutputer& file_outputer_;
     const TaskTimings timings_;
-    std::shared_ptr<TaskConfig> config_; // the running task's; replaced only between tasks
     RequestLimiter request_limiter_;
     std::jthread task_thread_;
     std::jthread stop_watcher_;

@@ -24,7 +24,9 @@ PolishTextProcessor::PolishTextProcessor(const Json& config)
     : pre_rules_(config_value(config, config_key::PRE_TRANSLATION_DATA),
                  ReplacementRules::OnBadPattern::USE_SOURCE_TEXT),
       post_rules_(config_value(config, config_key::POST_TRANSLATION_DATA),
-                  ReplacementRules::OnBadPattern::USE_SOURCE_TEXT) {}
+                  ReplacementRules::OnBadPattern::USE_SOURCE_TEXT),
+      pre_replace_(setting_value(config, config_key::PRE_TRANSLATION_SWITCH)),
+      post_replace_(setting_value(config, config_key::POST_TRANSLATION_SWITCH)) {}
 
 std::string PolishTextProcessor::replace_before_translation(const std::string& text) const {
     return pre_rules_.apply(text);
@@ -34,15 +36,15 @@ std::string PolishTextProcessor::replace_after_translation(const std::string& te
     return post_rules_.apply(text);
 }
 
-Json PolishTextProcessor::replace_all(const Json& config, const Json& text_dict) const {
-    const bool replace = config_switch(config, config_key::PRE_TRANSLATION_SWITCH);
+Json PolishTextProcessor::replace_all(const Json& text_dict) const {
+    const bool replace = pre_replace_;
     return map_texts(text_dict, [&](const std::string& text) {
         return digital_sequence_preprocessing(replace ? replace_before_translation(text) : text);
     });
 }
 
-Json PolishTextProcessor::restore_all(const Json& config, const Json& text_dict) const {
-    const bool replace = config_switch(config, config_key::POST_TRANSLATION_SWITCH);
+Json PolishTextProcessor::restore_all(const Json& text_dict) const {
+    const bool replace = post_replace_;
     return map_texts(text_dict, [&](const std::string& text) {
         return digital_sequence_recovery(replace ? replace_after_translation(text) : text);
     });

@@ -13,8 +13,8 @@ class PolishTextProcessor {
 public:
     explicit PolishTextProcessor(const Json& config);
 
-    Json replace_all(const Json& config, const Json& text_dict) const;
-    Json restore_all(const Json& config, const Json& text_dict) const;
+    Json replace_all(const Json& text_dict) const;
+    Json restore_all(const Json& text_dict) const;
 
     std::string replace_before_translation(const std::string& text) const;
     std::string replace_after_translation(const std::string& text) const;
@@ -22,6 +22,9 @@ public:
 private:
     ReplacementRules pre_rules_;
     ReplacementRules post_rules_;
+    // The switches of the settings it was built from, read once.
+    bool pre_replace_;
+    bool post_replace_;
 };
 
 } // namespace lirane

@@ -13,7 +13,9 @@ TextProcessor::TextProcessor(const Json& config, const std::filesystem::path& re
       post_rules_(config_value(config, config_key::POST_TRANSLATION_DATA),
                   ReplacementRules::OnBadPattern::SKIP_RULE),
       code_segments_(config_value(config, config_key::EXCLUSION_LIST_DATA), regex_file),
-      style_(style) {}
+      style_(style), pre_replace_(setting_value(config, config_key::PRE_TRANSLATION_SWITCH)),
+      post_replace_(setting_value(config, config_key::POST_TRANSLATION_SWITCH)),
+      auto_codes_(setting_value(config, config_key::AUTO_PROCESS_TEXT_CODE_SEGMENT)) {}
 
 std::string TextProcessor::replace_before_translation(const std::string& text) const {
     return pre_rules_.apply(text);
@@ -23,10 +25,10 @@ std::string TextProcessor::replace_after_translation(const std::string& text) co
     return post_rules_.apply(text);
 }
 
-PreparedTexts TextProcessor::replace_all(const Json& config, std::string_view source_lang,
+PreparedTexts TextProcessor::replace_all(std::string_view source_lang,
                                          const Json& text_dict) const {
-    const bool pre_replace = config_switch(config, config_key::PRE_TRANSLATION_SWITCH);
-    const bool auto_codes = config_switch(config, config_key::AUTO_PROCESS_TEXT_CODE_SEGMENT);
+    const bool pre_replace = pre_replace_;
+    const bool auto_codes = auto_codes_;
     PreparedTexts prepared{text_dict, {}};
     TextRestoreRecords& records = prepared.records;
     // Sized up front: growing a map of records copies every record added so far.
@@ -68,10 +70,9 @@ PreparedTexts TextProcessor::replace_all(const Json& config, std::string_view so
     return prepared;
 }
 
-Json TextProcessor::restore_all(const Json& config, const Json& text_dict,
-                                const TextRestoreRecords& records) const {
-    const bool auto_codes = config_switch(config, config_key::AUTO_PROCESS_TEXT_CODE_SEGMENT);
-    const bool post_replace = config_switch(config, config_key::POST_TRANSLATION_SWITCH);
+Json TextProcessor::restore_all(const Json& text_dict, const TextRestoreRecords& records) const {
+    const bool auto_codes = auto_codes_;
+    const bool post_replace = post_replace_;
     const Json empty = Json::array();
     auto records_of = [&](const Json& map, const std::string& key) -> const Json& {
         const auto found = map.find(key);

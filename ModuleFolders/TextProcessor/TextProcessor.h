@@ -38,10 +38,8 @@ public:
                            PlaceholderStyle style = PlaceholderStyle::BRACKETS);
 
     // `text_dict` maps "0", "1", ... to texts; it is not changed.
-    PreparedTexts replace_all(const Json& config, std::string_view source_lang,
-                              const Json& text_dict) const;
-    Json restore_all(const Json& config, const Json& text_dict,
-                     const TextRestoreRecords& records) const;
+    PreparedTexts replace_all(std::string_view source_lang, const Json& text_dict) const;
+    Json restore_all(const Json& text_dict, const TextRestoreRecords& records) const;
 
     std::string replace_before_translation(const std::string& text) const;
     std::string replace_after_translation(const std::string& text) const;
@@ -53,6 +51,10 @@ private:
     ReplacementRules post_rules_;
     CodeSegments code_segments_;
     PlaceholderStyle style_;
+    // The switches of the settings it was built from, read once.
+    bool pre_replace_;
+    bool post_replace_;
+    bool auto_codes_;
 };
 
 } // namespace lirane

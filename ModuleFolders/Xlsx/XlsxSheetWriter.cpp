@@ -14,23 +14,24 @@ namespace lirane {
 
 namespace {
 
-// The longest text a cell holds, in characters.
-constexpr std::size_t MAX_CELL_TEXT = 32'767;
-
 bool is_forbidden_control(unsigned char c) {
     return c <= 0x08 || c == 0x0B || c == 0x0C || (c >= 0x0E && c <= 0x1F);
 }
 
-std::size_t characters_in(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+bool starts_character(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
 }
 
-std::string cell_name(std::uint32_t row, std::uint32_t column) {
-    char name[16];
-    lxw_rowcol_to_cell(name, row, static_cast<lxw_col_t>(column));
-    return name;
+// Where the character after the first `count` characters of well-formed UTF-8 starts; npos
+// when the text has no more than `count` characters.
+std::size_t end_of_characters(std::string_view text, std::size_t count) {
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (starts_character(text[i]) && seen++ == count) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
 }
 
 struct WorkbookCloser {
@@ -56,18 +57,24 @@ std::string XlsxSheetWriter::cell_text(std::string_view text) {
 
 XlsxSheetWriter::XlsxSheetWriter(std::filesystem::path path) : path_(std::move(path)) {}
 
-void XlsxSheetWriter::write_text(std::uint32_t row, std::uint32_t column, std::string_view text) {
+XlsxSheetWriter::CellFit XlsxSheetWriter::write_text(std::uint32_t row, std::uint32_t column,
+                                                     std::string_view text) {
     if (row >= LXW_ROW_MAX || column >= LXW_COL_MAX) {
         throw XlsxError(fmt::format("{}: row {}, column {} is outside a sheet", path_.string(),
                                     row + 1, column + 1));
     }
     auto cell = cell_text(text);
-    if (characters_in(cell) > MAX_CELL_TEXT) {
-        throw XlsxError(fmt::format("{}: cell {}: the text is longer than the {} characters a "
-                                    "cell holds",
-                                    path_.string(), cell_name(row, column), MAX_CELL_TEXT));
+    auto fit = CellFit::WHOLE;
+    // Only a text of more bytes than a cell holds characters can be too long.
+    if (cell.size() > MAX_CELL_CHARACTERS) {
+        if (const auto end = end_of_characters(cell, MAX_CELL_CHARACTERS);
+            end != std::string::npos) {
+            cell.resize(end);
+            fit = CellFit::CUT;
+        }
     }
     cells_.push_back({row, column, std::move(cell)});
+    return fit;
 }
 
 void XlsxSheetWriter::save() {
@@ -86,7 +93,9 @@ void XlsxSheetWriter::save() {
     {
         std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(
             workbook_new_opt(temporary.string().c_str(), &options));
-        lxw_worksheet* sheet = workbook ? workbook_add_worksheet(workbook.get(), nullptr) : nullptr;
+        lxw_worksheet* sheet =
+            workbook ? workbook_add_worksheet(workbook.get(), std::string(SHEET_NAME).c_str())
+                     : nullptr;
         if (!sheet) {
             throw XlsxError(fmt::format("{}: cannot start a new workbook", path_.string()));
         }

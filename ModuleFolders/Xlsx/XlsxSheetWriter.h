@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -15,13 +16,24 @@ namespace lirane {
 // write never leaves half a workbook or touches a file of that name.
 class XlsxSheetWriter {
 public:
+    // The longest text a cell holds, in characters (Unicode code points, as spreadsheet
+    // programs and libxlsxwriter count them).
+    static constexpr std::size_t MAX_CELL_CHARACTERS = 32'767;
+    // The name of the one sheet.
+    static constexpr std::string_view SHEET_NAME = "Sheet1";
+
+    enum class CellFit { WHOLE, CUT };
+
     explicit XlsxSheetWriter(std::filesystem::path path);
 
     // Row and column from 0; a later text for the same cell replaces the earlier one. Control
     // characters that a cell cannot hold (all but tab, line feed and carriage return) are
-    // left out, and ill-formed UTF-8 becomes U+FFFD. Throws XlsxError naming the file and the
-    // cell when the text is longer than a cell holds.
-    void write_text(std::uint32_t row, std::uint32_t column, std::string_view text);
+    // left out, and ill-formed UTF-8 becomes U+FFFD. A text longer than a cell holds keeps
+    // its first MAX_CELL_CHARACTERS characters (cut between two characters, never inside one)
+    // and gives CUT, so that the caller can say which text was cut: one long text must not
+    // cost the whole workbook. Throws XlsxError naming the file when the cell is outside a
+    // sheet.
+    CellFit write_text(std::uint32_t row, std::uint32_t column, std::string_view text);
 
     // Throws XlsxError naming the file when the workbook cannot be written.
     void save();

@@ -41,10 +41,11 @@ QLabel* title_label(const QString& text, QWidget* parent) {
 PolishingSystemPromptPage::PolishingSystemPromptPage(QWidget* parent) : QWidget(parent) {
     setObjectName("polishing_system_prompt_page");
     const Json config = save_config(load_config_from_default());
-    shipped_card_ = {{"id", SHIPPED_ID},
-                     {"name", "通用"},
-                     {"content", PromptBuilderPolishing::get_system_default(config)},
-                     {"type", "system"}};
+    shipped_card_ = {
+        {"id", SHIPPED_ID},
+        {"name", "通用"},
+        {"content", PromptBuilderPolishing::get_system_default(PromptSettings::from(config))},
+        {"type", "system"}};
     user_cards_ = Json::array();
     for (const Json& card : setting_value(config, config_key::POLISHING_USER_PROMPT_DATA))
         if (card.is_object() && card.contains("id"))

@@ -142,6 +142,14 @@ const std::map<std::string, std::function<std::string(int)>>& samples() {
                     "0,0:00:01.00,0:00:02.00,Default,,0,0,0,,{\\an8}Line " +
                     std::to_string(seed) + "\n";
          }},
+        {"Ssa",
+         [](int seed) {
+             return "[Script Info]\nScriptType: v4.00\n\n[V4 Styles]\nFormat: Name, Fontname, "
+                    "Fontsize\nStyle: Default,Arial,20\n\n[Events]\nFormat: Marked, Start, End, "
+                    "Style, Name, MarginL, MarginR, MarginV, Effect, Text\nDialogue: "
+                    "Marked=0,0:00:01.00,0:00:02.00,Default,,0000,0000,0000,,Line " +
+                    std::to_string(seed) + "\n";
+         }},
         {"Md",
          [](int seed) {
              return "# Chapter " + std::to_string(seed) + "\n\n" + prose_lines(seed) +

@@ -3,6 +3,7 @@
 #include "Base/ApplicationFolder.h"
 #include "Base/HugePageHeap.h"
 #include "ModuleFolders/Cache/CacheManager.h"
+#include "ModuleFolders/ChunkPipeline/ItemChunker.h"
 
 #include "bench/support/Measure.h"
 
@@ -126,12 +127,14 @@ int main(int argc, char** argv) {
     const auto project_bytes = resident_bytes() - before_load;
 
     start = Clock::now();
-    auto chunks = manager.generate_item_chunks("token", 1024, 0, TaskType::TRANSLATION);
+    auto chunks =
+        make_item_chunks(*manager.project(), ChunkLimit::TOKENS, 1024, 0, TaskType::TRANSLATION);
     const double first_chunk_ms = ms_since(start);
     double rechunk_ms = 1e9;
     for (int i = 0; i < 5; ++i) {
         start = Clock::now();
-        chunks = manager.generate_item_chunks("token", 1024, 0, TaskType::TRANSLATION);
+        chunks = make_item_chunks(*manager.project(), ChunkLimit::TOKENS, 1024, 0,
+                                  TaskType::TRANSLATION);
         rechunk_ms = std::min(rechunk_ms, ms_since(start));
     }
 

@@ -24,13 +24,7 @@
 #include "Base/EventBus.h"
 #include "Base/SessionCredentialStore.h"
 #include "MockModelServer.h"
-#include "ModuleFolders/Cache/CacheManager.h"
-#include "ModuleFolders/FileOutputer/FileOutputer.h"
-#include "ModuleFolders/FileReader/FileReader.h"
-#include "ModuleFolders/Formats/BuiltinFormats.h"
-#include "ModuleFolders/PluginHost/PluginManager.h"
-#include "ModuleFolders/ProjectSession/ProjectSession.h"
-#include "ModuleFolders/TaskExecutor/TaskExecutor.h"
+#include "ModuleFolders/Engine/Engine.h"
 #include "UserInterface/AppWindow/AppFluentWindow.h"
 #include "UserInterface/AppWindow/QtDispatcher.h"
 #include "UserInterface/EditView/BottomCommandBar.h"
@@ -138,15 +132,11 @@ int main(int argc, char** argv) {
     QtDispatcher dispatcher;
     EventBus::instance().set_dispatcher(&dispatcher);
     {
-        PluginManager plugins;
-        CacheManager cache;
-        FileReader reader{builtin_readers()};
-        FileOutputer outputer{builtin_writers()};
-        TaskExecutor executor(plugins, cache, outputer,
-                              {std::chrono::milliseconds(0), std::chrono::milliseconds(0),
-                               std::chrono::milliseconds(10), std::chrono::milliseconds(100)});
-        ProjectSession session(ProjectSession::stored_settings(), cache, reader, executor);
-        AppFluentWindow window("bench", plugins, session);
+        Engine engine(
+            {.task_timings = {std::chrono::milliseconds(0), std::chrono::milliseconds(0),
+                              std::chrono::milliseconds(10), std::chrono::milliseconds(100)}});
+        TaskExecutor& executor = engine.tasks();
+        AppFluentWindow window("bench", engine.plugins(), engine.session());
         // The user's choices, made after the pages have filled in their defaults.
         Json config = Base::load_config();
         config["platforms"] = {{"mock",

@@ -17,10 +17,9 @@ TEST_F(AppComponentsTest, BuildsInTheFixedOrderAndFillsTheDefaults) {
 
     EXPECT_EQ(steps, (QStringList{"正在加载插件管理器... (10%)", "正在加缓存器... (15%)",
                                   "正在加载文件读写器... (25%)", "正在加载任务执行器... (40%)",
-                                  "正在加载核心组件... (50%)", "正在加载简易执行器... (60%)",
+                                  "正在加载简易执行器... (45%)", "正在加载核心组件... (50%)",
                                   "启动完成，正在打开应用... (100%)"}));
-    ASSERT_TRUE(components.main_window && components.simple_executor && components.task_executor &&
-                components.cache_manager && components.project_session);
+    ASSERT_TRUE(components.main_window && components.engine);
     EXPECT_EQ(components.main_window->windowTitle(), "Lirane-test");
     EXPECT_FALSE(components.main_window->isVisible());
 

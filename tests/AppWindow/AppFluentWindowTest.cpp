@@ -5,7 +5,7 @@
 #include "AppWindowFixture.h"
 #include "Base/ConfigKeys.h"
 #include "ModuleFolders/PluginHost/PluginManager.h"
-#include "SessionParts.h"
+#include "TestEngine.h"
 #include "UserInterface/AppWindow/AppFluentWindow.h"
 #include "UserInterface/AppWindow/InfoBarToastSink.h"
 #include "UserInterface/Settings/AppSettingsPage.h"
@@ -20,11 +20,11 @@ namespace {
 
 struct AppFluentWindowTest : test::AppWindowFixture {
     std::unique_ptr<AppFluentWindow> make_window() {
-        return std::make_unique<AppFluentWindow>("Lirane-test", parts.plugins, parts.session);
+        return std::make_unique<AppFluentWindow>("Lirane-test", parts.plugins(), parts.session());
     }
     std::string stored_theme() { return Base::load_config().at(config_key::THEME); }
 
-    test::SessionParts parts;
+    Engine parts{test::fast_engine()};
 };
 
 } // namespace

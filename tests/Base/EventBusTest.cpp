@@ -25,12 +25,16 @@ struct BusFixture : ::testing::Test {
 
 TEST_F(BusFixture, EmitOnlyQueuesAndDeliversInQueueOrderThenSubscriptionOrder) {
     std::vector<std::string> calls;
-    bus.subscribe(Event::TASK_UPDATE,
-                  [&](Event, const Json& p) { calls.push_back("a" + p["n"].dump()); });
-    bus.subscribe(Event::TASK_UPDATE,
-                  [&](Event, const Json& p) { calls.push_back("b" + p["n"].dump()); });
+    // Appended, not "a" + text: GCC 12 takes the inlined insert at the front of a temporary
+    // for an overlapping copy (a false -Wrestrict warning in release builds).
+    bus.subscribe(Event::TASK_UPDATE, [&](Event, const Json& p) {
+        calls.push_back(std::string("a").append(p["n"].dump()));
+    });
+    bus.subscribe(Event::TASK_UPDATE, [&](Event, const Json& p) {
+        calls.push_back(std::string("b").append(p["n"].dump()));
+    });
     bus.subscribe(Event::TASK_STOP, [&](Event e, const Json&) {
-        calls.push_back("stop" + std::to_string(static_cast<int>(e)));
+        calls.push_back(std::string("stop").append(std::to_string(static_cast<int>(e))));
     });
 
     bus.emit(Event::TASK_UPDATE, {{"n", 1}});

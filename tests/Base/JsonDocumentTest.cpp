@@ -122,8 +122,13 @@ TEST(JsonStringLiteral, WritesWhatJsonRequiresInTheStyleAsked) {
     // Whatever the style, the literal reads back as the same text.
     for (const std::string text : {"plain", "tab\there", "\xE6\x97\xA5\xE6\x9C\xAC", "\x7F\x1F"}) {
         for (const bool ascii : {false, true}) {
+            // Appended, not "[" + text: GCC 12 takes the inlined insert at the front of a
+            // temporary for an overlapping copy (a false -Wrestrict warning in release builds).
             const JsonDocument document(
-                "[" + json_string_literal(text, {.ascii_only = ascii}) + "]", "t");
+                std::string("[")
+                    .append(json_string_literal(text, {.ascii_only = ascii}))
+                    .append("]"),
+                "t");
             EXPECT_EQ(document.string_value(child(document, document.root(), 0)), text);
         }
     }

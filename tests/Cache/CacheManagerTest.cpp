@@ -4,6 +4,7 @@
 
 #include "ConsoleCapture.h"
 #include "MemoryCredentialStore.h"
+#include "ProjectFixtures.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -15,41 +16,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-CacheFilePtr file_with(const std::string& path, const std::vector<std::string>& texts,
-                       std::int64_t first_index = 1) {
-    auto file = std::make_shared<CacheFile>(path);
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        file->add_item(
-            std::make_shared<CacheItem>(first_index + static_cast<std::int64_t>(i), texts[i]));
-    }
-    return file;
-}
-
-std::vector<std::string> numbered(int count, const std::string& prefix = "line ") {
-    std::vector<std::string> texts;
-    for (int i = 0; i < count; ++i) {
-        texts.push_back(prefix + std::to_string(i));
-    }
-    return texts;
-}
-
-// "a" followed by " a" repeated: one token each in cl100k_base.
-std::string text_of_tokens(int tokens) {
-    std::string text = "a";
-    for (int i = 1; i < tokens; ++i) {
-        text += " a";
-    }
-    return text;
-}
-
-std::vector<std::size_t> sizes(const ItemChunks& chunks) {
-    std::vector<std::size_t> result;
-    for (const auto& chunk : chunks.chunks) {
-        result.push_back(chunk.size());
-    }
-    return result;
-}
-
 struct ManagerTest : ::testing::Test {
     ManagerTest() {
         EventBus::instance().set_dispatcher(&loop);
@@ -60,10 +26,7 @@ struct ManagerTest : ::testing::Test {
         EventBus::instance().set_dispatcher(nullptr);
     }
     CacheProjectPtr project_of(std::vector<CacheFilePtr> files) {
-        auto project = std::make_shared<CacheProject>();
-        for (auto& file : files) {
-            project->add_file(std::move(file));
-        }
+        auto project = test::project_with(std::move(files));
         manager.load_from_project(project);
         return project;
     }
@@ -78,69 +41,15 @@ struct ManagerTest : ::testing::Test {
 
 } // namespace
 
-TEST_F(ManagerTest, LineChunksNeverMixFilesAndCarryTheirPaths) {
-    project_of({file_with("one.txt", numbered(25))});
-    EXPECT_EQ(sizes(manager.generate_item_chunks("line", 10, 0, TaskType::TRANSLATION)),
-              (std::vector<std::size_t>{10, 10, 5}));
-
-    project_of({file_with("a.txt", numbered(12)), file_with("b.txt", numbered(13), 100)});
-    const auto chunks = manager.generate_item_chunks("line", 10, 0, TaskType::TRANSLATION);
-    EXPECT_EQ(sizes(chunks), (std::vector<std::size_t>{10, 2, 10, 3}));
-    EXPECT_EQ(chunks.storage_paths, (std::vector<std::string>{"a.txt", "a.txt", "b.txt", "b.txt"}));
-}
-
-TEST_F(ManagerTest, TokenChunksFillUpToTheLimitAndOversizedItemsStandAlone) {
-    const auto half = text_of_tokens(512);
-    const auto huge = text_of_tokens(3000);
-    auto project = project_of({file_with("a.txt", {half, half, huge, "tail"})});
-    ASSERT_EQ(project->files()[0]->items()[0]->token_count(), 512u);
-    ASSERT_EQ(project->files()[0]->items()[2]->token_count(), 3000u);
-    EXPECT_EQ(sizes(manager.generate_item_chunks("token", 1024, 0, TaskType::TRANSLATION)),
-              (std::vector<std::size_t>{2, 1, 1}));
-}
-
-TEST_F(ManagerTest, PreviousContextComesFromTheSelectedItemsBeforeTheChunk) {
-    auto project = project_of({file_with("a.txt", numbered(12))});
-    const auto items = project->files()[0]->items();
-    items[1]->set_translation_status(TranslationStatus::TRANSLATED); // skipped, never context
-
-    const auto chunks = manager.generate_item_chunks("line", 5, 3, TaskType::TRANSLATION);
-    ASSERT_EQ(sizes(chunks), (std::vector<std::size_t>{5, 5, 1}));
-    const auto texts = [](const std::vector<CacheItemPtr>& items) {
-        std::vector<std::string> texts;
-        for (const auto& item : items) {
-            texts.push_back(item ? item->source_text() : "(none)");
-        }
-        return texts;
-    };
-    EXPECT_TRUE(chunks.previous_items[0].empty());
-    EXPECT_EQ(texts(chunks.previous_items[1]),
-              (std::vector<std::string>{"line 3", "line 4", "line 5"}));
-    // The context of the last chunk comes from the chunk before it, which keeps its items.
-    EXPECT_EQ(texts(chunks.previous_items[2]),
-              (std::vector<std::string>{"line 8", "line 9", "line 10"}));
-    EXPECT_EQ(texts(chunks.chunks[1]),
-              (std::vector<std::string>{"line 6", "line 7", "line 8", "line 9", "line 10"}));
-    EXPECT_TRUE(manager.generate_item_chunks("line", 5, 0, TaskType::TRANSLATION)
-                    .previous_items[1]
-                    .empty());
-}
-
-TEST_F(ManagerTest, PolishModeTakesOnlyTranslatedItems) {
-    auto project = project_of({file_with("a.txt", numbered(4))});
-    const auto items = project->files()[0]->items();
-    items[0]->set_translation_status(TranslationStatus::TRANSLATED);
-    items[1]->set_translation_status(TranslationStatus::POLISHED);
-    items[2]->set_translation_status(TranslationStatus::EXCLUDED);
-    const auto chunks = manager.generate_item_chunks("line", 10, 0, TaskType::POLISH);
-    ASSERT_EQ(sizes(chunks), (std::vector<std::size_t>{1}));
-    EXPECT_EQ(chunks.chunks[0][0], items[0]);
+TEST_F(ManagerTest, ItemCounts) {
+    auto project = project_of({test::file_with("a.txt", test::numbered(4))});
+    project->files()[0]->items()[0]->set_translation_status(TranslationStatus::TRANSLATED);
     EXPECT_EQ(manager.get_item_count(), 4u);
-    EXPECT_EQ(manager.get_item_count_by_status(TranslationStatus::UNTRANSLATED), 1u);
+    EXPECT_EQ(manager.get_item_count_by_status(TranslationStatus::UNTRANSLATED), 3u);
 }
 
 TEST_F(ManagerTest, EditsFollowTheStatusRules) {
-    auto project = project_of({file_with("a.txt", {"source"})});
+    auto project = project_of({test::file_with("a.txt", {"source"})});
     const auto item = project->files()[0]->items()[0];
     struct Step {
         const char* field;
@@ -174,38 +83,9 @@ TEST_F(ManagerTest, EditsFollowTheStatusRules) {
     EXPECT_NE(console.text().find("Error: 找不到文件 missing.txt"), std::string::npos);
 }
 
-TEST_F(ManagerTest, SearchScopesFlagsAndRegularExpressions) {
-    auto project = project_of(
-        {file_with("a.txt", {"abc source", "other", "third"}), file_with("b.txt", {"xyz"}, 10)});
-    const auto a = project->files()[0]->items();
-    a[1]->set_translated_text("abc");
-    a[1]->set_polished_text("abc abc");
-    a[2]->set_extra("language_mismatch_polish", true);
-    project->files()[1]->items()[0]->set_extra("language_mismatch_translation", true);
-
-    auto rows = [&](const std::string& query, const std::string& scope, bool regex, bool flagged) {
-        std::vector<std::string> found;
-        for (const auto& result : manager.search_items(query, scope, regex, flagged)) {
-            found.push_back(result.storage_path + ":" + std::to_string(result.row));
-        }
-        return found;
-    };
-    using V = std::vector<std::string>;
-    EXPECT_EQ(rows("abc", "all", false, false), (V{"a.txt:1", "a.txt:2"}));
-    EXPECT_EQ(rows("abc", "polished_text", false, false), (V{"a.txt:2"}));
-    EXPECT_EQ(rows("ABC", "all", false, false), V{}) << "plain search is case-sensitive";
-    EXPECT_EQ(rows("^ab.\\s", "source_text", true, false), (V{"a.txt:1"}));
-    EXPECT_EQ(rows("", "all", false, true), (V{"a.txt:3", "b.txt:1"}));
-    EXPECT_EQ(rows(" ", "all", false, false), V{});
-    EXPECT_EQ(rows("", "translated_text", false, true), (V{"b.txt:1"}));
-    EXPECT_EQ(rows("", "source_text", false, true), V{});
-    EXPECT_EQ(rows("(unclosed", "all", true, false), V{});
-    EXPECT_NE(console.text().find("[ERROR] 无效的正则表达式: "), std::string::npos);
-}
-
 TEST_F(ManagerTest, HierarchyAndSourceListing) {
-    project_of({file_with("b/z.txt", {"  ", "z"}), file_with("top.txt", {"t"}, 5),
-                file_with("b/a.txt", {"a"}, 9)});
+    project_of({test::file_with("b/z.txt", {"  ", "z"}), test::file_with("top.txt", {"t"}, 5),
+                test::file_with("b/a.txt", {"a"}, 9)});
     const auto hierarchy = manager.get_file_hierarchy();
     EXPECT_EQ(hierarchy.at("b"), (std::vector<std::string>{"a.txt", "z.txt"}));
     EXPECT_EQ(hierarchy.at("."), (std::vector<std::string>{"top.txt"}));
@@ -217,8 +97,9 @@ TEST_F(ManagerTest, HierarchyAndSourceListing) {
 
 TEST_F(ManagerTest, SaveWritesCacheAndStatisticsAndLoadReadsThemBack) {
     // Large enough to be written in several pieces.
-    auto project = project_of({file_with("a.txt", {"one", "two"}),
-                               file_with("b.txt", numbered(30000, "一行のテキスト line "))});
+    auto project =
+        project_of({test::file_with("a.txt", {"one", "two"}),
+                    test::file_with("b.txt", test::numbered(30000, "一行のテキスト line "))});
     project->set_project_name("Demo");
     manager.set_save_target(dir / "out");
     manager.save_to_file();
@@ -246,7 +127,7 @@ TEST_F(ManagerTest, SaveWritesCacheAndStatisticsAndLoadReadsThemBack) {
 }
 
 TEST_F(ManagerTest, UnreadableCacheFailsAndKeepsTheCurrentProject) {
-    const auto current = project_of({file_with("a.txt", {"one"})});
+    const auto current = project_of({test::file_with("a.txt", {"one"})});
     std::filesystem::create_directories(dir / "out" / "cache");
     write_file_atomically(dir / "out" / "cache" / "LiraneCacheData.json",
                           R"({"files": {"a": {"items": [)");
@@ -255,7 +136,7 @@ TEST_F(ManagerTest, UnreadableCacheFailsAndKeepsTheCurrentProject) {
 }
 
 TEST_F(ManagerTest, SaverThreadWritesRequestedSavesAndALastOneAtShutDown) {
-    project_of({file_with("a.txt", {"one"})});
+    project_of({test::file_with("a.txt", {"one"})});
     const auto cache = dir / "out" / "cache" / "LiraneCacheData.json";
     manager.begin_task(false, dir / "out");
 
@@ -271,7 +152,7 @@ TEST_F(ManagerTest, SaverThreadWritesRequestedSavesAndALastOneAtShutDown) {
 }
 
 TEST_F(ManagerTest, ABackgroundSaveIsWrittenAtOnceRatherThanAtTheNextTick) {
-    const auto project = project_of({file_with("a.txt", {"one"})});
+    const auto project = project_of({test::file_with("a.txt", {"one"})});
     const auto cache = dir / "out" / "cache" / "LiraneCacheData.json";
     CacheManager slow{std::chrono::hours(1)};
     slow.load_from_project(project);
@@ -286,7 +167,7 @@ TEST_F(ManagerTest, ABackgroundSaveIsWrittenAtOnceRatherThanAtTheNextTick) {
 
 TEST_F(ManagerTest, EditsOutsideATaskAreSavedAtShutDownOnlyWhereTheProjectCameFrom) {
     const auto cache = dir / "out" / "cache" / "LiraneCacheData.json";
-    project_of({file_with("a.txt", {"one"})});
+    project_of({test::file_with("a.txt", {"one"})});
     manager.set_save_target(dir / "out");
     manager.save_to_file();
     manager.load_from_project(nullptr);
@@ -305,7 +186,7 @@ TEST_F(ManagerTest, EditsOutsideATaskAreSavedAtShutDownOnlyWhereTheProjectCameFr
     // A project read afresh has no cache folder yet: nothing is guessed, the user is told.
     CacheManager fresh;
     auto project = std::make_shared<CacheProject>();
-    project->add_file(file_with("b.txt", {"two"}));
+    project->add_file(test::file_with("b.txt", {"two"}));
     fresh.load_from_project(project);
     fresh.update_item_text("b.txt", 1, "translated_text", "x");
     EventBus::instance().emit(Event::APP_SHUT_DOWN);
@@ -314,7 +195,7 @@ TEST_F(ManagerTest, EditsOutsideATaskAreSavedAtShutDownOnlyWhereTheProjectCameFr
 }
 
 TEST_F(ManagerTest, ADirectSaveCoversTheRequestsMadeBeforeItButNotThoseAfter) {
-    const auto project = project_of({file_with("a.txt", {"one"})});
+    const auto project = project_of({test::file_with("a.txt", {"one"})});
     const auto cache = dir / "out" / "cache" / "LiraneCacheData.json";
     // Savers that only write when they stop, so that every write here is accounted for.
     auto save_directly_then_stop = [&](const std::function<void(CacheManager&)>& after_save) {
@@ -339,7 +220,7 @@ TEST_F(ManagerTest, ADirectSaveCoversTheRequestsMadeBeforeItButNotThoseAfter) {
 }
 
 TEST_F(ManagerTest, SaveIfChangedWritesOnlyWhatTheCacheOnDiskDoesNotHoldYet) {
-    const auto project = project_of({file_with("a.txt", {"one"})});
+    const auto project = project_of({test::file_with("a.txt", {"one"})});
     const auto cache = dir / "out" / "cache" / "LiraneCacheData.json";
     // Each step leaves the manager in some state; the cache file is then removed, so whether
     // save_if_changed wrote it again shows what the manager thought of the disk.
@@ -347,7 +228,7 @@ TEST_F(ManagerTest, SaveIfChangedWritesOnlyWhatTheCacheOnDiskDoesNotHoldYet) {
         {"a project never saved", [] {}},
         {"a save asked for", [&] { manager.require_save_to_file(dir / "out"); }},
         {"an edit", [&] { manager.update_item_text("a.txt", 1, "translated_text", "edited"); }},
-        {"another project", [&] { project_of({file_with("b.txt", {"two"})}); }},
+        {"another project", [&] { project_of({test::file_with("b.txt", {"two"})}); }},
         {"another save target", [&] { manager.set_save_target(dir / "other"); }},
     };
     manager.set_save_target(dir / "out");
@@ -372,7 +253,7 @@ TEST_F(ManagerTest, SaveIfChangedWritesOnlyWhatTheCacheOnDiskDoesNotHoldYet) {
 }
 
 TEST_F(ManagerTest, ContinuedStartSavesAndReloadsOnlyWhenTheOutputFolderExists) {
-    const auto original = project_of({file_with("a.txt", {"one"})});
+    const auto original = project_of({test::file_with("a.txt", {"one"})});
     manager.begin_task(true, dir / "missing");
     EXPECT_EQ(manager.project(), original);
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));

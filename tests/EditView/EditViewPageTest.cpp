@@ -12,7 +12,7 @@
 #include "EditViewFixture.h"
 #include "ModuleFolders/Cache/CacheManager.h"
 #include "ModuleFolders/FileReader/FileReader.h"
-#include "SessionParts.h"
+#include "TestEngine.h"
 #include "UserInterface/EditView/BottomCommandBar.h"
 #include "UserInterface/EditView/EditViewPage.h"
 #include "UserInterface/EditView/NavigationCard.h"
@@ -79,10 +79,10 @@ struct EditViewPageTest : test::EditViewFixture {
         return page->startup_page()->continue_card()->isVisibleTo(page->startup_page());
     }
 
-    test::SessionParts parts;
-    CacheManager& cache = parts.cache;
+    Engine parts{test::fast_engine()};
+    CacheManager& cache = parts.cache();
     QWidget window;
-    EditViewPage* page = new EditViewPage(parts.session, &window, {1ms, 1ms});
+    EditViewPage* page = new EditViewPage(parts.session(), &window, {1ms, 1ms});
 };
 
 } // namespace
@@ -209,7 +209,7 @@ TEST_F(EditViewPageTest, OpenTablesFollowAProjectReloadedForAContinuedTask) {
 
     // What the cache manager does for a continued task: the project is read back from disk;
     // the task's first update follows.
-    auto reloaded = parts.reader.read_files("Txt", fixture_project(), "");
+    auto reloaded = parts.reader().read_files("Txt", fixture_project(), "");
     reloaded->get_file("prologue.txt")->items().front()->set_translated_text("from the cache");
     cache.load_from_project(reloaded);
     EventBus::instance().emit(Event::TASK_UPDATE, {{"line", 0}, {"total_line", 15}});

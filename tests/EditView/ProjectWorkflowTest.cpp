@@ -23,7 +23,7 @@
 #include "ModuleFolders/FileReader/FileReader.h"
 #include "ModuleFolders/PluginHost/PluginManager.h"
 #include "ModuleFolders/TaskExecutor/TaskExecutor.h"
-#include "SessionParts.h"
+#include "TestEngine.h"
 #include "UserInterface/AppWindow/AppFluentWindow.h"
 #include "UserInterface/EditView/BottomCommandBar.h"
 #include "UserInterface/EditView/EditViewPage.h"
@@ -159,10 +159,10 @@ struct ProjectWorkflowTest : test::EditViewFixture {
     // Slow enough that a stop after the first answer, on a loaded test machine, still comes
     // before the last of the eight requests.
     test::MockModelServer server{{.slow_delay = 400ms}};
-    test::SessionParts parts{FAST, 50ms};
-    CacheManager& cache = parts.cache;
-    TaskExecutor& executor = parts.executor;
-    AppFluentWindow window{"Lirane-test", parts.plugins, parts.session};
+    Engine parts{test::fast_engine(FAST, 50ms)};
+    CacheManager& cache = parts.cache();
+    TaskExecutor& executor = parts.tasks();
+    AppFluentWindow window{"Lirane-test", parts.plugins(), parts.session()};
     EditViewPage* page = nullptr;
 };
 

@@ -6,7 +6,7 @@
 #include "EditViewFixture.h"
 #include "ModuleFolders/Cache/CacheManager.h"
 #include "ModuleFolders/FileReader/FileReader.h"
-#include "SessionParts.h"
+#include "TestEngine.h"
 #include "UserInterface/EditView/LoadStateTip.h"
 #include "UserInterface/EditView/StartupPage.h"
 #include "UserInterface/Widget/ActionCard.h"
@@ -23,7 +23,7 @@ struct StartupPageTest : test::EditViewFixture {
     StartupPageTest() { window.resize(1000, 700); }
 
     StartupPage& make_page() {
-        page = std::make_unique<StartupPage>(reader.get_support_project_types(), parts.session,
+        page = std::make_unique<StartupPage>(reader.get_support_project_types(), parts.session(),
                                              &window);
         window.show();
         return *page;
@@ -38,9 +38,9 @@ struct StartupPageTest : test::EditViewFixture {
         return page->folder_card()->isEnabled() && page->continue_card()->isEnabled();
     }
 
-    test::SessionParts parts;
-    CacheManager& cache = parts.cache;
-    FileReader& reader = parts.reader;
+    Engine parts{test::fast_engine()};
+    CacheManager& cache = parts.cache();
+    FileReader& reader = parts.reader();
     QWidget window;
     std::unique_ptr<StartupPage> page;
 };

@@ -177,7 +177,7 @@ TEST_F(ReadTest, RegistryOrderAndReaderLifetime) {
     EXPECT_EQ(registry.get_support_project_types(), (std::vector<std::string>{"Probe", "Txt"}));
     EXPECT_EQ(file_reader.get_support_project_types(),
               (std::vector<std::string>{"AutoType", "Txt", "Epub", "Docx", "Srt", "Vtt", "Lrc",
-                                        "Ass", "Md", "Tpp", "Trans", "Mtool", "Renpy", "Vnt",
+                                        "Ass", "Ssa", "Md", "Tpp", "Trans", "Mtool", "Renpy", "Vnt",
                                         "I18next", "Po", "Paratranz"}));
 
     test::write_file(dir / "in" / "ok.probe", "");

@@ -122,7 +122,10 @@ TEST_F(OpenaiRequestersTest, ReadsReasoningFromThinkTagsOrTheReasoningField) {
         bool counted;
     };
     const Case cases[] = {
-        {"think-tags", "\nmock reasoning\nsecond thought\n", "\n" + expected_answer(), true},
+        // Appended, not "\n" + text: GCC 12 takes the inlined insert at the front of a
+        // temporary for an overlapping copy (a false -Wrestrict warning in release builds).
+        {"think-tags", "\nmock reasoning\nsecond thought\n",
+         std::string("\n").append(expected_answer()), true},
         {"reasoning-field", "mock reasoning", expected_answer(), true},
         {"no-usage", "", expected_answer(), false},
     };

@@ -4,7 +4,7 @@
 #include "Base/Base.h"
 #include "Base/TextFile.h"
 #include "ModuleFolders/Platforms/PlatformPreset.h"
-#include "ModuleFolders/TaskConfig/TaskConfig.h"
+#include "ModuleFolders/TaskConfig/PlatformRun.h"
 
 #include "ConsoleCapture.h"
 #include "MemoryCredentialStore.h"
@@ -87,10 +87,7 @@ TEST_F(PlatformManagerTest, DeletingTheChosenPlatformLeavesNoneChosenAndTheTaskC
     auto config = Base::load_config();
     config["platforms"][tag]["api_key"] = "sk-relay-secret-0001";
     Base::save_config(config);
-    {
-        TaskConfig task(Base::load_config());
-        EXPECT_NO_THROW(task.prepare_platform(tag));
-    }
+    EXPECT_NO_THROW(resolve_platform(Base::load_config(), tag));
 
     PlatformManager::delete_custom_platform(tag);
     const auto stored = Base::load_config();
@@ -99,9 +96,8 @@ TEST_F(PlatformManagerTest, DeletingTheChosenPlatformLeavesNoneChosenAndTheTaskC
     EXPECT_EQ(secrets->secrets.count({tag, "api_key"}), 0u) << "the deleted platform's key lingers";
 
     for (const auto mode : {TaskType::TRANSLATION, TaskType::POLISH}) {
-        TaskConfig task(Base::load_config());
         try {
-            task.prepare_for_translation(mode);
+            resolve_platform_for(Base::load_config(), mode);
             ADD_FAILURE() << "a task started without a platform";
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find("未设置"), std::string::npos) << e.what();

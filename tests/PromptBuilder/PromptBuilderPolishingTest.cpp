@@ -22,9 +22,9 @@ const Json TRANSLATION = {{"0", "爱丽丝说"}, {"1", "甲\n乙"}};
 
 TEST(PromptBuilderPolishing, ModesChooseTemplateAndMessage) {
     const PromptParts source_mode = PromptBuilderPolishing::generate_prompt(
-        settings("source_text_polish"), SOURCE, TRANSLATION, {"上一行"});
-    EXPECT_EQ(source_mode.system,
-              PromptBuilderPolishing::get_system_default(settings("source_text_polish")));
+        PromptSettings::from(settings("source_text_polish")), SOURCE, TRANSLATION, {"上一行"});
+    EXPECT_EQ(source_mode.system, PromptBuilderPolishing::get_system_default(
+                                      PromptSettings::from(settings("source_text_polish"))));
     EXPECT_NE(source_mode.system, PromptBuilderPolishing::get_system_default());
     EXPECT_TRUE(source_mode.extra_log.empty());
     EXPECT_EQ(source_mode.messages,
@@ -36,8 +36,8 @@ TEST(PromptBuilderPolishing, ModesChooseTemplateAndMessage) {
     Json config = settings("translated_text_polish");
     config["few_shot_and_example_switch"] = true;
     config["polishing_pre_line_counts"] = 3;
-    const PromptParts translated =
-        PromptBuilderPolishing::generate_prompt(config, SOURCE, TRANSLATION, {"上一行"});
+    const PromptParts translated = PromptBuilderPolishing::generate_prompt(
+        PromptSettings::from(config), SOURCE, TRANSLATION, {"上一行"});
     EXPECT_EQ(translated.system, PromptBuilderPolishing::get_system_default());
     EXPECT_EQ(
         translated.messages[0]["content"],
@@ -63,8 +63,8 @@ TEST(PromptBuilderPolishing, SectionsAndCustomPrompt) {
         Json::array({{{"markers", "は"}, {"info", "助词"}, {"regex", ""}}});
     config["polishing_style_switch"] = true;
     config["polishing_style_content"] = "简洁";
-    const PromptParts prompt =
-        PromptBuilderPolishing::generate_prompt(config, SOURCE, TRANSLATION, {});
+    const PromptParts prompt = PromptBuilderPolishing::generate_prompt(PromptSettings::from(config),
+                                                                       SOURCE, TRANSLATION, {});
     // Terms are matched in the source texts only, ignoring case.
     const std::string glossary = "\n###术语表\n原文|译文|备注\nALICE|爱丽丝| ";
     const std::string ntl = "\n###禁翻表，以下特殊标记符无需翻译\n特殊标记符|备注\nは|助词";

@@ -33,7 +33,7 @@ const Json ONE_ITEM = {{"0", "こんにちは"}};
 
 TEST(PromptBuilder, NumbersSingleAndMultiLineItems) {
     const Json chunk = {{"0", "こんにちは"}, {"1", "a\nb"}, {"2", "abc \nabc  \nx y "}};
-    EXPECT_EQ(PromptBuilder::build_source_text(Json::object(), chunk),
+    EXPECT_EQ(PromptBuilder::build_source_text(PromptSettings::from(Json::object()), chunk),
               "1.こんにちは\n"
               "2.[\n\"2.2.,a\",\n\"2.1.,b\"\n]\n"
               "3.[\n\"3.3.,abc\",\n\"3.2.,abc  \",\n\"3.1.,x y\"\n]");
@@ -59,15 +59,15 @@ TEST(PromptBuilder, MessageShapeFollowsTheSelectedPrompt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.prompt_id);
-        const PromptParts prompt =
-            PromptBuilder::generate_prompt(settings(c.prompt_id), ONE_ITEM, {"前の行"}, "japanese");
+        const PromptParts prompt = PromptBuilder::generate_prompt(
+            PromptSettings::from(settings(c.prompt_id)), ONE_ITEM, {"前の行"}, "japanese");
         EXPECT_EQ(roles(prompt), c.roles);
         if (!c.last_message.empty()) {
             EXPECT_EQ(prompt.messages.back()["content"], c.last_message);
         }
     }
-    const PromptParts common =
-        PromptBuilder::generate_prompt(settings(COMMON), ONE_ITEM, {"前の行"}, "japanese");
+    const PromptParts common = PromptBuilder::generate_prompt(
+        PromptSettings::from(settings(COMMON)), ONE_ITEM, {"前の行"}, "japanese");
     EXPECT_EQ(common.messages[0]["content"],
               "###This is your next translation task, the original text is as follows\n"
               "<textarea>\n1.例示テキスト\n</textarea>");
@@ -81,34 +81,38 @@ TEST(PromptBuilder, MessageShapeFollowsTheSelectedPrompt) {
               "<textarea>\n1.こんにちは\n</textarea>");
     EXPECT_EQ(common.extra_log, (std::vector<std::string>{"原文示例已添加：\n1.例示テキスト",
                                                           "译文示例已添加：\n1.Sample Text"}));
-    EXPECT_EQ(roles(PromptBuilder::generate_prompt(settings(COMMON), ONE_ITEM, {}, "un")),
+    EXPECT_EQ(roles(PromptBuilder::generate_prompt(PromptSettings::from(settings(COMMON)), ONE_ITEM,
+                                                   {}, "un")),
               (std::vector<std::string>{"user", "assistant"}));
 }
 
 TEST(PromptBuilder, PreviousTextAndSystemPrompt) {
     Json config = settings(THINK, "chinese_simplified");
     config["pre_line_counts"] = 2;
-    const PromptParts prompt =
-        PromptBuilder::generate_prompt(config, ONE_ITEM, {"一行目", "二行目"}, "ja");
+    const PromptParts prompt = PromptBuilder::generate_prompt(PromptSettings::from(config),
+                                                              ONE_ITEM, {"一行目", "二行目"}, "ja");
     EXPECT_EQ(prompt.messages[0]["content"],
               "###上文内容\n<previous>\n一行目\n二行目\n</previous>\n\n"
               " ###这是你接下来的翻译任务，原文文本如下\n<textarea>\n1.こんにちは\n</textarea>");
     EXPECT_EQ(prompt.extra_log, (std::vector<std::string>{"###上文内容\n一行目\n二行目"}));
     // The shipped template with the Chinese display names, trimmed.
-    const std::string raw = PromptBuilder::get_system_default(config, THINK);
+    const std::string raw = PromptBuilder::get_system_default(PromptSettings::from(config), THINK);
     EXPECT_NE(raw.find("{source_language}"), std::string::npos);
-    EXPECT_EQ(prompt.system, PromptBuilder::build_system(config, "ja"));
+    EXPECT_EQ(prompt.system, PromptBuilder::build_system(PromptSettings::from(config), "ja"));
     EXPECT_EQ(prompt.system.find("{source_language}"), std::string::npos);
     EXPECT_NE(prompt.system.find("把下面的日语文本翻译成简体中文"), std::string::npos);
-    EXPECT_EQ(PromptBuilder::get_system_default(settings(COMMON), 999),
-              PromptBuilder::get_system_default(settings(COMMON, "chinese_traditional"), COMMON));
-    EXPECT_THROW(PromptBuilder::build_system(settings(4242), "ja"), std::invalid_argument);
+    EXPECT_EQ(PromptBuilder::get_system_default(PromptSettings::from(settings(COMMON)), 999),
+              PromptBuilder::get_system_default(
+                  PromptSettings::from(settings(COMMON, "chinese_traditional")), COMMON));
+    EXPECT_THROW(PromptBuilder::build_system(PromptSettings::from(settings(4242)), "ja"),
+                 std::invalid_argument);
 
     Json custom = settings(4242, "chinese_simplified");
     custom["translation_prompt_selection"]["prompt_content"] =
         " Translate {source_language} to {target_language} ";
-    EXPECT_EQ(PromptBuilder::generate_prompt(custom, ONE_ITEM, {}, "un").system,
-              " Translate 未指定的语言 to 简体中文 ");
+    EXPECT_EQ(
+        PromptBuilder::generate_prompt(PromptSettings::from(custom), ONE_ITEM, {}, "un").system,
+        " Translate 未指定的语言 to 简体中文 ");
 }
 
 TEST(PromptBuilder, SystemBlocksFromTheTables) {
@@ -159,7 +163,8 @@ TEST(PromptBuilder, SystemBlocksFromTheTables) {
 
     const Json chunk = {
         {"0", R"(Hello ALICE \V[1]@@)"}, {"1", R"(alice \V[2] \V[1])"}, {"2", "Alice"}};
-    const PromptParts prompt = PromptBuilder::generate_prompt(config, chunk, {}, "english");
+    const PromptParts prompt =
+        PromptBuilder::generate_prompt(PromptSettings::from(config), chunk, {}, "english");
     const std::string glossary = "\n###术语表\n原文|译文|备注\nAlice|爱丽丝| \n|空|x";
     const std::string ntl = "\n###禁翻表，以下特殊标记符无需翻译\n特殊标记符|备注"
                             R"(
@@ -176,15 +181,18 @@ TEST(PromptBuilder, SystemBlocksFromTheTables) {
     EXPECT_EQ(prompt.extra_log,
               (std::vector<std::string>{glossary, ntl, characters, world, examples}));
     // The next chunk reuses the compiled terms and patterns, the broken one still left out.
-    EXPECT_EQ(PromptBuilder::generate_prompt(config, chunk, {}, "english").system, prompt.system);
+    EXPECT_EQ(
+        PromptBuilder::generate_prompt(PromptSettings::from(config), chunk, {}, "english").system,
+        prompt.system);
 
     // A lone term-less entry says nothing; English wording for other targets.
-    EXPECT_EQ(PromptBuilder::build_glossary_prompt(config, {{"0", "nothing"}}), "");
+    EXPECT_EQ(
+        PromptBuilder::build_glossary_prompt(PromptSettings::from(config), {{"0", "nothing"}}), "");
     config["target_language"] = "english";
-    EXPECT_EQ(PromptBuilder::build_translation_example(config),
+    EXPECT_EQ(PromptBuilder::build_translation_example(PromptSettings::from(config)),
               "\n###Translation Example\n  -Original 1: a\n  -Translation 1: 甲\n  -Original 2: "
               "b\n  -Translation 2: 乙");
-    EXPECT_EQ(PromptBuilder::build_characterization(config, {{"0", "ALICE"}}),
+    EXPECT_EQ(PromptBuilder::build_characterization(PromptSettings::from(config), {{"0", "ALICE"}}),
               "\n###Character Introduction\n【ALICE】\n- Translated_name：大写\n");
 }
 
@@ -201,7 +209,8 @@ TEST(PromptBuilder, ShippedTemplatesAskForTheNumberedTextarea) {
     for (const char* target : {"english", "chinese_simplified"}) {
         for (const int id : {COMMON, COT, THINK}) {
             SCOPED_TRACE(std::string(target) + " " + std::to_string(id));
-            const std::string text = PromptBuilder::get_system_default(settings(id, target), id);
+            const std::string text =
+                PromptBuilder::get_system_default(PromptSettings::from(settings(id, target)), id);
             EXPECT_NE(text.find("<textarea>\n1."), std::string::npos);
             EXPECT_NE(text.find("\"2.2.,"), std::string::npos);
             EXPECT_NE(text.find("{target_language}"), std::string::npos);

@@ -70,7 +70,8 @@ TEST(AnswerJudgement, MalformedAnswersFailWhereTheyGoWrong) {
         SCOPED_TRACE(c.what);
         const Json extracted = ResponseExtractor::text_extraction(CHUNK, c.answer);
         const auto [passed, message] = ResponseChecker::check_response_content(
-            config, Json::object(), c.answer, extracted, CHUNK, "japanese");
+            ResponseCheckSwitches::from(config), Json::object(), c.answer, extracted, CHUNK,
+            "japanese");
         EXPECT_EQ(message, c.message);
         EXPECT_EQ(passed, c.message == "检查无误");
     }

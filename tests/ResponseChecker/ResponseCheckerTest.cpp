@@ -26,7 +26,8 @@ const Json ALL_ON = switches(true, true, true, true);
 std::string message_of(const Json& config, const Json& source, const Json& answer,
                        const std::string& lang = "english", const Json& placeholders = {}) {
     const auto [passed, message] = ResponseChecker::check_response_content(
-        config, placeholders.is_null() ? Json::object() : placeholders, RAW, answer, source, lang);
+        ResponseCheckSwitches::from(config), placeholders.is_null() ? Json::object() : placeholders,
+        RAW, answer, source, lang);
     EXPECT_EQ(passed, message == "检查无误");
     return message;
 }
@@ -48,7 +49,8 @@ TEST(ResponseChecker, StructuralChecksAlwaysRun) {
               "检查无误");
 
     const auto [passed, message] = ResponseChecker::check_response_content(
-        ALL_ON, Json::object(), "抱歉，我无法翻译。", Json::object(), two, "english");
+        ResponseCheckSwitches::from(ALL_ON), Json::object(), "抱歉，我无法翻译。", Json::object(),
+        two, "english");
     EXPECT_FALSE(passed);
     EXPECT_EQ(message, "模型已拒绝翻译或格式错误，回复内容：\n抱歉，我无法翻译。");
 }
@@ -190,10 +192,12 @@ TEST(ResponseChecker, PlaceholdersMustSurvive) {
 TEST(ResponseChecker, PolishingRunsOnlyTheStructuralChecks) {
     const Json source = {{"0", "a\nb"}, {"1", "こんにちは"}};
     EXPECT_EQ(ResponseChecker::check_polish_response_content(
-                  ALL_ON, RAW, {{"0", "1.AB"}, {"1", "2.こんにちは"}}, source)
+                  ResponseCheckSwitches::from(ALL_ON), RAW, {{"0", "1.AB"}, {"1", "2.こんにちは"}},
+                  source)
                   .second,
               "【换行符数】 - 换行符数量不一致");
     EXPECT_EQ(ResponseChecker::check_polish_response_content(
-                  ALL_ON, RAW, {{"0", "1.2.,A\n1.1.,B"}, {"1", "2.こんにちは"}}, source),
+                  ResponseCheckSwitches::from(ALL_ON), RAW,
+                  {{"0", "1.2.,A\n1.1.,B"}, {"1", "2.こんにちは"}}, source),
               (ResponseChecker::Result{true, "检查无误"}));
 }

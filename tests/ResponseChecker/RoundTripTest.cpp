@@ -130,16 +130,18 @@ TEST(ChunkRoundTrip, EveryEngineComesBackWhole) {
         const Json config = task_settings(c, translated);
         const TextProcessor processor(config, TextProcessor::REGEX_FILE,
                                       vendor_for(c.platform, "").placeholder_style);
-        const PreparedTexts prepared = processor.replace_all(config, c.source_lang, c.chunk);
+        const PreparedTexts prepared = processor.replace_all(c.source_lang, c.chunk);
         EXPECT_EQ(prepared.texts["0"], c.first_sent);
 
         // The numbered lines are what the prompt carries; the model answers in the same shape.
-        const std::string numbered = PromptBuilder::build_source_text(config, prepared.texts);
-        const PromptParts prompt =
-            std::string(c.platform) == "sakura"
-                ? PromptBuilderSakura::generate_prompt_sakura(config, prepared.texts, {},
-                                                              c.source_lang)
-                : PromptBuilder::generate_prompt(config, prepared.texts, {}, c.source_lang);
+        const auto prompt_settings = PromptSettings::from(config);
+        const std::string numbered =
+            PromptBuilder::build_source_text(prompt_settings, prepared.texts);
+        const PromptParts prompt = std::string(c.platform) == "sakura"
+                                       ? PromptBuilderSakura::generate_prompt_sakura(
+                                             prompt_settings, prepared.texts, {}, c.source_lang)
+                                       : PromptBuilder::generate_prompt(
+                                             prompt_settings, prepared.texts, {}, c.source_lang);
         std::string task_message;
         for (const Json& message : prompt.messages) {
             if (message["role"] == "user") {
@@ -152,12 +154,12 @@ TEST(ChunkRoundTrip, EveryEngineComesBackWhole) {
 
         const Json extracted = ResponseExtractor::text_extraction(prepared.texts, answer);
         const auto [passed, message] = ResponseChecker::check_response_content(
-            config, prepared.records.placeholder_order, answer, extracted, prepared.texts,
-            c.source_lang);
+            ResponseCheckSwitches::from(config), prepared.records.placeholder_order, answer,
+            extracted, prepared.texts, c.source_lang);
         EXPECT_TRUE(passed) << message;
 
         const Json restored = processor.restore_all(
-            config, ResponseExtractor::remove_numbered_prefix(extracted), prepared.records);
+            ResponseExtractor::remove_numbered_prefix(extracted), prepared.records);
         EXPECT_EQ(restored, c.restored.is_null() ? c.chunk : c.restored);
     }
 }
@@ -166,13 +168,14 @@ TEST(ChunkRoundTrip, AnAnswerThatLostAPlaceholderIsRejectedBeforeRestoration) {
     const ChunkCase& rpg = chunk_cases()[0];
     const Json config = task_settings(rpg, false);
     const TextProcessor processor(config);
-    const PreparedTexts prepared = processor.replace_all(config, "japanese", rpg.chunk);
-    std::string answer = PromptBuilder::build_source_text(config, prepared.texts);
+    const PreparedTexts prepared = processor.replace_all("japanese", rpg.chunk);
+    std::string answer =
+        PromptBuilder::build_source_text(PromptSettings::from(config), prepared.texts);
     answer.erase(answer.find("[P1]"), 4);
     answer = "<textarea>\n" + answer + "\n</textarea>";
     const Json extracted = ResponseExtractor::text_extraction(prepared.texts, answer);
-    EXPECT_EQ(ResponseChecker::check_response_content(config, prepared.records.placeholder_order,
-                                                      answer, extracted, prepared.texts,
-                                                      "japanese"),
+    EXPECT_EQ(ResponseChecker::check_response_content(ResponseCheckSwitches::from(config),
+                                                      prepared.records.placeholder_order, answer,
+                                                      extracted, prepared.texts, "japanese"),
               (ResponseChecker::Result{false, "【自动处理】 - 未正确保留全部的占位符"}));
 }

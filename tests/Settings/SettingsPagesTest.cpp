@@ -14,8 +14,8 @@
 
 #include "Base/ConfigKeys.h"
 #include "ModuleFolders/TaskConfig/SplitMode.h"
-#include "SessionParts.h"
 #include "SettingsFixture.h"
+#include "TestEngine.h"
 #include "UserInterface/Settings/AppSettingsPage.h"
 #include "UserInterface/Settings/OutputSettingsPage.h"
 #include "UserInterface/Settings/PolishingBasicSettingsPage.h"
@@ -390,23 +390,24 @@ TEST_F(SettingsPagesTest, TheOutputFoldersShownAreTheOnesTheProjectWritesTo) {
     write_settings({{"label_input_path", input.string()},
                     {"auto_set_output_path", true},
                     {"label_output_path", (dir / "chosen").string()}});
-    test::SessionParts parts;
-    OutputSettingsPage page(&parts.session);
+    Engine engine(test::fast_engine());
+    ProjectSession& session = engine.session();
+    OutputSettingsPage page(&session);
     auto* translation = page.findChild<PushButtonCard*>("label_output_path");
     auto* polishing = page.findChild<PushButtonCard*>("polishing_output_path");
     const QString prefix = "当前输出文件夹为 ";
     EXPECT_EQ(translation->description(), prefix + qs((dir / "game" / "LiraneOutput").string()));
     EXPECT_EQ(polishing->description(), prefix + qs((dir / "game" / "PolishingOutput").string()));
 
-    parts.session.open_input("Txt", input);
+    session.open_input("Txt", input);
     page.show();
-    const auto open = parts.session.paths();
+    const auto open = session.paths();
     ASSERT_TRUE(open);
     EXPECT_EQ(translation->description(), prefix + qs(open->translation_output.string()));
 
     // Switched off, the folder chosen counts for the next project opened, not the open one.
     change(page.findChild<SwitchButtonCard*>("auto_set_output_path"), false);
-    EXPECT_EQ(parts.session.paths(), open);
+    EXPECT_EQ(session.paths(), open);
     EXPECT_EQ(translation->description(), prefix + qs(open->translation_output.string()) +
                                               "\n重新打开项目后为 " +
                                               qs((dir / "chosen").string()));

@@ -68,6 +68,18 @@ struct SimpleExecutorTest : ::testing::Test {
         Base::save_config(settings);
     }
 
+    // The user message of the last request the mock service received.
+    std::string last_user_message() {
+        std::string user;
+        const auto request = server.last_request("openai");
+        for (const auto& message : request.body["messages"]) {
+            if (message["role"] == "user") {
+                user = message["content"].get<std::string>();
+            }
+        }
+        return user;
+    }
+
     Json stored_platform(const std::string& tag = "mock") {
         return Base::load_config()["platforms"][tag];
     }

@@ -62,22 +62,48 @@ TEST_F(SimpleExecutorTest, RowTranslationSkipsAFailingBatchAndUpdatesTheOthers) 
     EXPECT_NE(log.find("🐳 表格翻译任务已经全部完成"), std::string::npos);
 }
 
-TEST_F(SimpleExecutorTest, RowTranslationUsesTheStandardPromptAlsoForLocalModels) {
+// A row translated from the table is treated as the same row in a task: the prompt of the
+// platform's protocol, the text processor's rules and the limiter.
+TEST_F(SimpleExecutorTest, RowTranslationTakesThePromptOfThePlatformsProtocol) {
     use_platform("sakura-model", "", "sakura");
     const auto items = rows(2);
     run_job(Event::TABLE_TRANSLATE_START,
             {{"file_path", "a.txt"}, {"items_to_translate", items}, {"language_stats", nullptr}});
     ASSERT_EQ(updates.size(), 1u);
     EXPECT_EQ(updates[0]["updated_items"], expected_items(items, 0, 2, "source_text"));
-    // The standard builder numbers the lines inside a textarea; the Sakura one does not.
-    const auto request = server.last_request("openai");
-    std::string user;
-    for (const auto& message : request.body["messages"]) {
-        if (message["role"] == "user") {
-            user = message["content"].get<std::string>();
-        }
-    }
-    EXPECT_NE(user.find("<textarea>\n1.line 0\n2.line 1\n</textarea>"), std::string::npos) << user;
+    const auto user = last_user_message();
+    EXPECT_NE(user.find("将下面的日文文本翻译成中文：\n1.line 0\n2.line 1"), std::string::npos)
+        << user;
+    EXPECT_EQ(user.find("<textarea>"), std::string::npos) << "not the standard prompt: " << user;
+}
+
+TEST_F(SimpleExecutorTest, RowTranslationGoesThroughTheTextProcessor) {
+    use_platform("mock-model", "sk-mock-key-0001", "mock",
+                 {{"pre_translation_switch", true},
+                  {"pre_translation_data", {{{"src", "line"}, {"dst", "LINE"}}}},
+                  {"post_translation_switch", true},
+                  {"post_translation_data", {{{"src", "[tr]"}, {"dst", "(done) "}}}}});
+    run_job(Event::TABLE_TRANSLATE_START,
+            {{"file_path", "a.txt"}, {"items_to_translate", rows(1)}, {"language_stats", nullptr}});
+    EXPECT_NE(last_user_message().find("1.LINE 0"), std::string::npos) << last_user_message();
+    ASSERT_EQ(updates.size(), 1u);
+    // The mock's pseudo-translation of "LINE 0" is "[tr]YVAR 0"; the post rule replaces the mark.
+    EXPECT_EQ(updates[0]["updated_items"]["100"], "(done) YVAR 0");
+}
+
+TEST_F(SimpleExecutorTest, RowTranslationWaitsForTheLimiter) {
+    // One request a minute: the second batch is not admitted within the request time-out.
+    use_platform("mock-model", "sk-mock-key-0001", "mock", {{"request_timeout", 1}});
+    auto config = Base::load_config();
+    config["platforms"]["mock"]["rpm_limit"] = 1;
+    Base::save_config(config);
+    run_job(
+        Event::TABLE_TRANSLATE_START,
+        {{"file_path", "a.txt"}, {"items_to_translate", rows(25)}, {"language_stats", nullptr}});
+    EXPECT_EQ(server.request_count(), 1u);
+    EXPECT_EQ(updates.size(), 1u);
+    EXPECT_NE(console.text().find("├─ 请求未发出：任务已停止或等待超时。"), std::string::npos)
+        << console.text();
 }
 
 TEST_F(SimpleExecutorTest, RowPolishingAnswersAgainstTheTextsOfThePolishingMode) {

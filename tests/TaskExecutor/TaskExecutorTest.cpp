@@ -108,8 +108,7 @@ struct TaskExecutorTest : ::testing::Test {
     // Starts a task with a snapshot of the stored settings, on the fixture's folders.
     void start(TaskType mode, bool continuing = false) {
         const ProjectPaths paths{dir / "input", dir / "output", dir / "polished"};
-        ASSERT_TRUE(executor.start_task(std::make_shared<TaskConfig>(Base::load_config(), paths),
-                                        mode, continuing));
+        ASSERT_TRUE(executor.start_task(Base::load_config(), paths, mode, continuing));
     }
 
     // Starts a task and runs the interface loop until it has ended.

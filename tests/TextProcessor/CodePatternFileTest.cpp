@@ -17,7 +17,7 @@ namespace {
 const Json AUTO_CODES = {{"auto_process_text_code_segment", true}};
 
 std::string sent_text(const TextProcessor& processor, const std::string& line) {
-    return processor.replace_all(AUTO_CODES, "english", {{"0", line}}).texts["0"];
+    return processor.replace_all("english", {{"0", line}}).texts["0"];
 }
 
 struct PatternCase {
@@ -85,7 +85,7 @@ TEST(CodePatternFile, EveryShippedPatternProtectsItsCodeAndLeavesProseAlone) {
     test::ConsoleCapture console;
     const TextProcessor all(AUTO_CODES);
     const PreparedTexts prepared =
-        all.replace_all(AUTO_CODES, "english", {{"0", R"(A\C[1]b [P9] {0} [name_x] c)"}});
+        all.replace_all("english", {{"0", R"(A\C[1]b [P9] {0} [name_x] c)"}});
     // Numbered in text order, whichever pattern found each code.
     EXPECT_EQ(prepared.texts["0"], "A[P1]b [P9][P2][P3]c");
     EXPECT_EQ(console.text(), "");
@@ -106,6 +106,6 @@ TEST(CodePatternFile, AMissingOrMalformedFileIsReportedOnceAndUserPatternsStillW
         const std::string printed = console.text();
         EXPECT_NE(printed.find(path.string()), std::string::npos);
         EXPECT_EQ(printed.find("代码段规则文件"), printed.rfind("代码段规则文件"));
-        EXPECT_EQ(second.replace_all(config, "english", {{"0", "a @@ b"}}).texts["0"], "a[P1]b");
+        EXPECT_EQ(second.replace_all("english", {{"0", "a @@ b"}}).texts["0"], "a[P1]b");
     }
 }

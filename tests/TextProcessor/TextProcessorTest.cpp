@@ -142,9 +142,9 @@ TEST_F(TextProcessorTest, PreparesAndRestoresOneText) {
         SCOPED_TRACE(c.what);
         const TextProcessor tp = processor(c.config, c.style);
         const Json chunk = {{"0", c.source}};
-        const PreparedTexts prepared = tp.replace_all(c.config, c.source_lang, chunk);
+        const PreparedTexts prepared = tp.replace_all(c.source_lang, chunk);
         EXPECT_EQ(prepared.texts["0"], c.sent);
-        const Json restored = tp.restore_all(c.config, {{"0", c.translation}}, prepared.records);
+        const Json restored = tp.restore_all({{"0", c.translation}}, prepared.records);
         EXPECT_EQ(restored["0"], c.restored);
         EXPECT_EQ(chunk["0"], c.source); // the input map is left alone
     }
@@ -161,14 +161,14 @@ TEST_F(TextProcessorTest, PlaceholdersCountAcrossTheChunkUpToFifty) {
     first += "z";
     second += "z";
     const TextProcessor tp = processor(config);
-    const PreparedTexts prepared = tp.replace_all(config, "english", {{"0", first}, {"1", second}});
+    const PreparedTexts prepared = tp.replace_all("english", {{"0", first}, {"1", second}});
     const std::string sent = prepared.texts["1"];
     EXPECT_EQ(prepared.records.placeholder_order["0"].size(), 30u);
     EXPECT_EQ(prepared.records.placeholder_order["1"].size(), 20u);
     EXPECT_EQ(prepared.records.placeholder_order["1"][0]["placeholder"], "[P31]");
     EXPECT_NE(sent.find("b[P50]b<20>"), std::string::npos);
     EXPECT_EQ(prepared.records.placeholder_order["1"][19]["original"], "<19>");
-    const Json restored = tp.restore_all(config, prepared.texts, prepared.records);
+    const Json restored = tp.restore_all(prepared.texts, prepared.records);
     EXPECT_EQ(restored["0"], first);
     EXPECT_EQ(restored["1"], second);
 }
@@ -187,31 +187,30 @@ TEST_F(TextProcessorTest, ReplacementRulesRunInOrderWithTemplates) {
     test::ConsoleCapture console;
     const TextProcessor tp = processor(config);
     EXPECT_NE(console.text().find("(unclosed"), std::string::npos);
-    const PreparedTexts prepared = tp.replace_all(config, "english", {{"0", "100G x"}});
+    const PreparedTexts prepared = tp.replace_all("english", {{"0", "100G x"}});
     // The broken rule is dropped entirely: its plain `src` is not used either.
     EXPECT_EQ(prepared.texts["0"], "100gold x");
-    EXPECT_EQ(tp.restore_all(config, {{"0", "ok!"}}, prepared.records)["0"], "okk");
+    EXPECT_EQ(tp.restore_all({{"0", "ok!"}}, prepared.records)["0"], "okk");
 
     Json off = config;
     off["pre_translation_switch"] = false;
-    EXPECT_EQ(tp.replace_all(off, "english", {{"0", "100G"}}).texts["0"], "100G");
+    EXPECT_EQ(processor(off).replace_all("english", {{"0", "100G"}}).texts["0"], "100G");
 }
 
 TEST_F(TextProcessorTest, RestorationWarnsAboutWhatTheModelLost) {
     const Json config = code_config(R"(\\C\[\d+\])");
     const TextProcessor tp = processor(config);
     const PreparedTexts prepared =
-        tp.replace_all(config, "english", {{"0", "a\\C[1]b\nc"}, {"1", "  x\ny  "}});
+        tp.replace_all("english", {{"0", "a\\C[1]b\nc"}, {"1", "  x\ny  "}});
     test::ConsoleCapture console;
-    const Json restored =
-        tp.restore_all(config, {{"0", "AB\nC"}, {"1", "X\nY\nZ"}}, prepared.records);
+    const Json restored = tp.restore_all({{"0", "AB\nC"}, {"1", "X\nY\nZ"}}, prepared.records);
     EXPECT_EQ(restored["0"], "AB\nC");
     EXPECT_EQ(restored["1"], "  X\nY  "); // the surplus line is dropped
     EXPECT_NE(console.text().find("Placeholder '[P1]' not found in text for key '0'"),
               std::string::npos);
     EXPECT_NE(console.text().find("期望2行，实际3行"), std::string::npos);
 
-    const Json shortened = tp.restore_all(config, {{"1", "X"}}, prepared.records);
+    const Json shortened = tp.restore_all({{"1", "X"}}, prepared.records);
     EXPECT_EQ(shortened["1"], "  X\n"); // the missing line comes back empty
 }
 
@@ -223,7 +222,7 @@ TEST_F(TextProcessorTest, NonTranslationMarkersAreLiteralCodes) {
     test::ConsoleCapture console;
     const TextProcessor tp = processor(config);
     EXPECT_NE(console.text().find("[bad"), std::string::npos);
-    const PreparedTexts prepared = tp.replace_all(config, "english", {{"0", "Hi @v(1) there"}});
+    const PreparedTexts prepared = tp.replace_all("english", {{"0", "Hi @v(1) there"}});
     EXPECT_EQ(prepared.texts["0"], "Hi[P1]there");
     EXPECT_EQ(prepared.records.placeholder_order["0"][0]["original"], " @v(1) ");
 }
@@ -235,12 +234,12 @@ TEST_F(TextProcessorTest, LaterPatternsLeavePlaceholdersAlone) {
                           Json::array({{{"markers", ""}, {"info", ""}, {"regex", R"(\\C\[\d+\])"}},
                                        {{"markers", ""}, {"info", ""}, {"regex", R"(\[\w+\])"}}})}};
     const TextProcessor tp = processor(config);
-    const PreparedTexts prepared = tp.replace_all(config, "english", {{"0", R"(a\C[1]b [tag] c)"}});
+    const PreparedTexts prepared = tp.replace_all("english", {{"0", R"(a\C[1]b [tag] c)"}});
     EXPECT_EQ(prepared.texts["0"], "a[P1]b[P2]c");
     const Json& records = prepared.records.placeholder_order["0"];
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[1]["original"], " [tag] ");
-    EXPECT_EQ(tp.restore_all(config, prepared.texts, prepared.records)["0"], R"(a\C[1]b [tag] c)");
+    EXPECT_EQ(tp.restore_all(prepared.texts, prepared.records)["0"], R"(a\C[1]b [tag] c)");
 }
 
 TEST_F(TextProcessorTest, EveryCodeComesBackAtItsPlaceWhateverPatternFoundIt) {
@@ -260,12 +259,12 @@ TEST_F(TextProcessorTest, EveryCodeComesBackAtItsPlaceWhateverPatternFoundIt) {
             const Json config = {{"auto_process_text_code_segment", true},
                                  {"exclusion_list_data", exclusions}};
             const TextProcessor tp = processor(config, style);
-            const PreparedTexts prepared = tp.replace_all(config, "japanese", {{"0", source}});
+            const PreparedTexts prepared = tp.replace_all("japanese", {{"0", source}});
             EXPECT_EQ(prepared.texts["0"], style == PlaceholderStyle::ARROWS
                                                ? "あ↓い↓↓う↓↓↓え"
                                                : "あ[P1]い[P2]う[P3]え");
             // The model's answer keeps the placeholders where they were.
-            EXPECT_EQ(tp.restore_all(config, prepared.texts, prepared.records)["0"], source);
+            EXPECT_EQ(tp.restore_all(prepared.texts, prepared.records)["0"], source);
         }
     }
 }

@@ -39,11 +39,11 @@ TEST(XlsxSheetWriter, NothingAppearsUntilSavedAndAFailedWriteLeavesTheOldFile) {
         XlsxSheetWriter sheet(path);
         sheet.write_text(0, 0, "new");
         try {
-            sheet.write_text(3, 1, std::string(40'000, 'x'));
-            ADD_FAILURE() << "a text longer than a cell holds was taken";
+            sheet.write_text(1'048'576, 1, "below the last row");
+            ADD_FAILURE() << "a cell outside the sheet was taken";
         } catch (const XlsxError& e) {
-            EXPECT_NE(std::string(e.what()).find("sheet.xlsx: cell B4: the text is longer than "
-                                                 "the 32767 characters a cell holds"),
+            EXPECT_NE(std::string(e.what()).find("sheet.xlsx: row 1048577, column 2 is outside "
+                                                 "a sheet"),
                       std::string::npos)
                 << e.what();
         }

@@ -3,6 +3,8 @@
 #include "Base/StringUtil.h"
 #include "ModuleFolders/Formats/Epub/HtmlFragment.h"
 
+#include <algorithm>
+
 namespace lirane {
 
 namespace {
@@ -77,6 +79,62 @@ std::string joined(const std::string& source, const std::string& translation, bo
     return source_first ? source + "\n  " + translation : translation + "\n  " + source;
 }
 
+// A second list item adds a bullet and a second cell shifts every column after it, so these
+// elements hold their source and their translation together.
+bool holds_both_texts(std::string_view name) {
+    return equal_ignoring_case(name, "li") || equal_ignoring_case(name, "td") ||
+           equal_ignoring_case(name, "th");
+}
+
+// Elements that make content flow content, which a span may not hold.
+const std::vector<std::string_view> FLOW_ELEMENTS = {
+    "address", "article", "aside", "blockquote", "details", "div", "dl",      "fieldset", "figure",
+    "footer",  "form",    "h1",    "h2",         "h3",      "h4",  "h5",      "h6",       "header",
+    "hr",      "main",    "nav",   "ol",         "p",       "pre", "section", "table",    "ul"};
+
+// The element's content as written, or as the parser prints it when the markup does not
+// hold it whole.
+std::string content_of(std::string_view original_html, HtmlFragment::Node element) {
+    const std::size_t content_start = HtmlFragment::start_tag_end(element);
+    const std::string end_tag = "</" + HtmlFragment::name_of(element) + ">";
+    // Offsets count from the start of the markup; only blanks after the end tag are dropped.
+    const std::string_view trimmed = trim(original_html);
+    const std::string_view markup = original_html.substr(
+        0, static_cast<std::size_t>(trimmed.data() - original_html.data()) + trimmed.size());
+    if (content_start != std::string_view::npos && content_start <= markup.size() &&
+        markup.size() - content_start >= end_tag.size() &&
+        equal_ignoring_case(markup.substr(markup.size() - end_tag.size()), end_tag)) {
+        return std::string(
+            markup.substr(content_start, markup.size() - end_tag.size() - content_start));
+    }
+    std::string printed;
+    for (const auto child : HtmlFragment::children_of(element)) {
+        printed += HtmlFragment::print(child);
+    }
+    return printed;
+}
+
+// The element once, holding its greyed source and, after a line break, the translation (or
+// the other way round). Source content that is flow content is greyed in a division, which
+// begins a line of its own; phrasing content in a span.
+std::string element_with_both_texts(std::string_view original_html, HtmlFragment::Node element,
+                                    std::string_view translation, bool source_first) {
+    const auto& children = HtmlFragment::children_of(element);
+    const bool flow = std::any_of(children.begin(), children.end(), [](HtmlFragment::Node child) {
+        return HtmlFragment::contains_element(child, FLOW_ELEMENTS);
+    });
+    const std::string wrapper = flow ? "div" : "span";
+    const std::string source =
+        start_tag(wrapper, {{"style", std::string(BILINGUAL_SOURCE_STYLE)}}) +
+        content_of(original_html, element) + "</" + wrapper + ">";
+    const std::string text = escape_html(without_leading_space(translation));
+    const std::string line_break = flow ? "" : "<br/>";
+    const std::string& name = HtmlFragment::name_of(element);
+    return start_tag(name, HtmlFragment::attributes_of(element)) +
+           (source_first ? source + line_break + text : text + line_break + source) + "</" + name +
+           ">";
+}
+
 } // namespace
 
 std::string translated_block(std::string_view original_html, std::string_view translation) {
@@ -97,6 +155,9 @@ std::string bilingual_block(std::string_view original_html, std::string_view tra
         const std::string source = "<div style=\"" + std::string(BILINGUAL_SOURCE_STYLE) + "\">" +
                                    std::string(original_html) + "</div>";
         return joined(source, "<div>" + text + "</div>", source_first);
+    }
+    if (holds_both_texts(fragment.name_of(element)) && !HtmlFragment::is_void(element)) {
+        return element_with_both_texts(original_html, element, translation, source_first);
     }
     return joined(greyed_source(original_html, fragment, element),
                   element_with_text(fragment, element, translation), source_first);

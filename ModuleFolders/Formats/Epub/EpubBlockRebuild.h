@@ -15,7 +15,9 @@ inline constexpr std::string_view BILINGUAL_SOURCE_STYLE =
 std::string translated_block(std::string_view original_html, std::string_view translation);
 
 // The translated block and, beside it, the source block greyed out and without its id (the
-// translation keeps the id, so links into the book still land), in the order asked for.
+// translation keeps the id, so links into the book still land), in the order asked for. A list
+// item or table cell is not doubled, which would add a bullet or shift the columns: it holds
+// its greyed source and its translation, one after a line break.
 std::string bilingual_block(std::string_view original_html, std::string_view translation,
                             bool source_first);
 

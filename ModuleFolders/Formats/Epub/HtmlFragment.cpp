@@ -17,12 +17,6 @@ std::string lower(std::string_view text) {
     return out;
 }
 
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        return std::tolower(x) == std::tolower(y);
-    });
-}
-
 bool is_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
 }
@@ -437,6 +431,12 @@ void append_text(const HtmlNode* node, std::string& out) {
 }
 
 } // namespace
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
+        return std::tolower(x) == std::tolower(y);
+    });
+}
 
 HtmlFragment::HtmlFragment(std::string_view markup, Parser parser) {
     read_directly_ = parser == Parser::DIRECT_WHEN_PLAIN && DirectReader(markup, *this).read();

@@ -72,6 +72,9 @@ private:
     bool read_directly_ = false;
 };
 
+// Whether two names are the same, ASCII letters compared ignoring case.
+bool equal_ignoring_case(std::string_view a, std::string_view b);
+
 // Text escaped for XHTML content and for double-quoted attribute values.
 std::string escape_html(std::string_view text);
 

@@ -1,6 +1,7 @@
 #include "ModuleFolders/Formats/Mtool/MToolReader.h"
 
 #include "ModuleFolders/FileReader/JsonSourceFile.h"
+#include "ModuleFolders/Formats/Mtool/KeyCatalogue.h"
 
 #include <fmt/format.h>
 
@@ -20,7 +21,11 @@ bool MToolReader::is_text_table(const JsonDocument& document) {
 }
 
 bool MToolReader::can_read_by_content(const std::filesystem::path& path) {
-    return json_content_is(path, is_text_table);
+    // A message catalogue has the same shape, but its names must stay as they are: it is left
+    // to the i18next reader, which translates the values.
+    return json_content_is(path, [](const JsonDocument& document) {
+        return is_text_table(document) && !is_key_catalogue(document);
+    });
 }
 
 CacheFilePtr MToolReader::on_read_source(const std::filesystem::path& path,

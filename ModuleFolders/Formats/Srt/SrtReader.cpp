@@ -1,7 +1,10 @@
 #include "ModuleFolders/Formats/Srt/SrtReader.h"
 
+#include "Base/Base.h"
 #include "Base/StringUtil.h"
 #include "ModuleFolders/Formats/Srt/TimedTextLayout.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -177,7 +180,14 @@ CacheFilePtr SrtReader::items_of(std::string_view text, const std::filesystem::p
 
 CacheFilePtr SrtReader::on_read_source(const std::filesystem::path& path,
                                        const PreReadMetadata& metadata) {
-    return items_of(read_timed_text(path, metadata), path);
+    auto file = items_of(read_timed_text(path, metadata), path);
+    if (file->item_count() == 0) {
+        // The file is left out of the project, so no empty copy of it is written either.
+        Base::warning(
+            fmt::format(fmt::runtime(Base::tra("{file}：文件中没有字幕，不翻译也不输出此文件。")),
+                        fmt::arg("file", path.string())));
+    }
+    return file;
 }
 
 } // namespace lirane

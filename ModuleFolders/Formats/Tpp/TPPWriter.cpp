@@ -17,6 +17,16 @@ const char* const HEADER[] = {"Original Text", "Initial", "Machine translation",
 // The largest row number a sheet has.
 constexpr std::int64_t MAX_ROW = 1'048'576;
 
+// The cache is not touched: a later export with a shorter translation, or to another format,
+// still has the whole text.
+void warn_cell_cut(const std::filesystem::path& output_path, std::uint32_t row) {
+    Base::warning(fmt::format(
+        fmt::runtime(Base::tra("{file}，工作表 {sheet}，第 {row} 行：文本超过单元格能容纳的 "
+                               "{limit} 个字符，已在此处截断；完整文本仍保存在项目缓存中。")),
+        fmt::arg("file", output_path.string()), fmt::arg("sheet", XlsxSheetWriter::SHEET_NAME),
+        fmt::arg("row", row), fmt::arg("limit", XlsxSheetWriter::MAX_CELL_CHARACTERS)));
+}
+
 } // namespace
 
 TPPWriter::TPPWriter(const WriterInitParams& params)
@@ -43,9 +53,15 @@ void TPPWriter::on_write_translated(const std::filesystem::path& output_path, co
             continue;
         }
         const auto at = static_cast<std::uint32_t>(row.get<std::int64_t>() - 1);
-        sheet.write_text(at, 0, sheet_text(item->source_text()));
+        bool cut = sheet.write_text(at, 0, sheet_text(item->source_text())) ==
+                   XlsxSheetWriter::CellFit::CUT;
         if (has_translation(*item)) {
-            sheet.write_text(at, 1, sheet_text(item->final_text()));
+            cut = sheet.write_text(at, 1, sheet_text(item->final_text())) ==
+                      XlsxSheetWriter::CellFit::CUT ||
+                  cut;
+        }
+        if (cut) {
+            warn_cell_cut(output_path, at + 1);
         }
     }
     sheet.save();

@@ -1,6 +1,7 @@
 #include "ModuleFolders/Formats/Trans/TransRowRules.h"
 
 #include "Base/Regex.h"
+#include "Base/StringUtil.h"
 
 #include <algorithm>
 #include <cctype>
@@ -27,14 +28,6 @@ bool all_contexts(const std::vector<std::string>& contexts,
 bool is_tag_text(std::string_view text) {
     return text.ends_with('>') &&
            (text.starts_with("<infowindow") || text.starts_with("<namePop:"));
-}
-
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\n\r\f\v");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t\n\r\f\v") - first + 1);
 }
 
 bool starts(std::string_view context, std::string_view prefix) {
@@ -87,7 +80,9 @@ bool is_untranslatable_row(const std::string& text, const Json& tags,
         })) {
         return true;
     }
-    return trimmed(text).starts_with("<PLM");
+    // Plugin commands stay untouched whatever white space comes before them, the ideographic
+    // space that Japanese editors indent with included.
+    return trim(text).starts_with("<PLM");
 }
 
 } // namespace lirane

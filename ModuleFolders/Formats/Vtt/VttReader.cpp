@@ -30,7 +30,9 @@ bool take(std::string_view& text, char c) {
     return true;
 }
 
-// "mm:ss.ttt" or "hh:mm:ss.ttt" (hours of two or more digits).
+// "mm:ss.ttt" or "hh:mm:ss.ttt" (hours of two or more digits). Files in the wild also carry
+// one or two fraction digits ("00:02:04.08"), which players and subtitle libraries take, so
+// they are read too; the timing line is kept as written, so they come back unchanged.
 bool take_timestamp(std::string_view& text) {
     const std::size_t first = take_digits(text);
     if (first < 2 || !take(text, ':') || take_digits(text) != 2) {
@@ -39,7 +41,11 @@ bool take_timestamp(std::string_view& text) {
     if (take(text, ':') && take_digits(text) != 2) {
         return false;
     }
-    return take(text, '.') && take_digits(text) == 3;
+    if (!take(text, '.')) {
+        return false;
+    }
+    const std::size_t fraction = take_digits(text);
+    return fraction >= 1 && fraction <= 3;
 }
 
 void skip_blanks(std::string_view& text) {

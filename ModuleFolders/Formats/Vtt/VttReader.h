@@ -26,7 +26,7 @@ public:
     // The items of a decoded text; `path` names the file in warnings.
     static CacheFilePtr items_of(std::string_view text, const std::filesystem::path& path);
     // Whether a line is a WebVTT timing line ("00:01.000 --> 00:00:04.000", hours optional,
-    // cue settings after it).
+    // one to three fraction digits, cue settings after it).
     static bool is_timing_line(std::string_view line);
 };
 

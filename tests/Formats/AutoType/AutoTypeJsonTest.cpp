@@ -6,6 +6,9 @@ namespace {
 
 using AutoTypeJsonTest = test::FormatRoundTrip;
 
+const std::filesystem::path CATALOGUES =
+    std::filesystem::path(LIRANE_TEST_DATA_DIR) / "Formats" / "I18next";
+
 std::map<std::string, std::string> types_by_path(const CacheProject& project) {
     std::map<std::string, std::string> types;
     for (const auto& file : project.files()) {
@@ -76,4 +79,43 @@ TEST_F(AutoTypeJsonTest, AFileThatIsNotJsonIsNamedAndTheReadGoesOn) {
     EXPECT_NE(console.text().find("b.json is not valid JSON (line 2, column 2)"), std::string::npos)
         << console.text();
     EXPECT_NE(console.text().find("the file is skipped"), std::string::npos);
+}
+
+TEST_F(AutoTypeJsonTest, MessageCataloguesKeepTheirKeysAndMtoolTablesStayTables) {
+    std::filesystem::create_directories(in(""));
+    std::filesystem::copy_file(CATALOGUES / "docusaurus-plugin-pwa-base.json", in("en.json"));
+    std::filesystem::copy_file(CATALOGUES / "docusaurus-plugin-pwa-ja.json", in("ja.json"));
+    // Camel-case keys are identifiers too.
+    test::write_file(in("camel.json"), R"({"copyButton": "Copy", "title": "Settings"})");
+    // Tables whose names are the source texts: untranslated (each value repeats its name),
+    // or of single words that an identifier cannot be told from.
+    test::write_file(in("untranslated.json"),
+                     R"({"Potion_Small": "Potion_Small", "HP-Up": "HP-Up"})");
+    test::write_file(in("words.json"), R"({"Yes": "はい", "No": "いいえ"})");
+    test::write_file(in("spaced.json"), R"({"menu.open": "Open", "Open the door.": "扉を開く"})");
+    const auto project = read("AutoType");
+    ASSERT_TRUE(project);
+    EXPECT_EQ(types_by_path(*project),
+              (std::map<std::string, std::string>{{"camel.json", "I18next"},
+                                                  {"en.json", "I18next"},
+                                                  {"ja.json", "I18next"},
+                                                  {"spaced.json", "Mtool"},
+                                                  {"untranslated.json", "Mtool"},
+                                                  {"words.json", "Mtool"}}));
+
+    // The values are what is translated; the program looks its texts up by the keys, which
+    // come back as they were.
+    translate(*project,
+              {{"Refresh", "更新"}, {"New version available", "新しいバージョンがあります"}});
+    write(*project);
+    const Json source = Json::parse(read_text_file(in("en.json")));
+    const Json written = Json::parse(read_text_file(out("en_translated.json")));
+    ASSERT_EQ(written.size(), source.size());
+    for (auto member = source.begin(), other = written.begin(); member != source.end();
+         ++member, ++other) {
+        EXPECT_EQ(other.key(), member.key());
+    }
+    EXPECT_EQ(written["theme.PwaReloadPopup.refreshButtonText"], "更新");
+    EXPECT_EQ(written["theme.PwaReloadPopup.info"], "新しいバージョンがあります");
+    EXPECT_EQ(written["theme.PwaReloadPopup.closeButtonAriaLabel"], "Close");
 }

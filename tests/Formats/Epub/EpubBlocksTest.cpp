@@ -142,6 +142,35 @@ TEST(EpubBlocks, ABilingualBlockGreysTheSourceAndLeavesTheIdToTheTranslation) {
               "<h1 style=\"x;" + grey + "\">T</h1>\n  <h1 style=\"x;\">U</h1>");
 }
 
+TEST(EpubBlocks, ABilingualListItemOrCellHoldsBothTextsInsideItself) {
+    const std::string grey = "<span style=\"opacity:0.8; color:#888; font-size:0.85em; "
+                             "font-style:italic; margin-top:0.2em\">";
+    const std::string grey_division = "<div style=\"opacity:0.8; color:#888; font-size:0.85em; "
+                                      "font-style:italic; margin-top:0.2em\">";
+    const struct {
+        const char* markup;
+        bool source_first;
+        std::string expected;
+    } cases[] = {
+        // The element keeps its id and attributes; inline markup of the source stays.
+        {"<li id=\"i1\" class=\"c\">Read <em>this</em> &amp; that</li>", true,
+         "<li id=\"i1\" class=\"c\">" + grey +
+             "Read <em>this</em> &amp; that</span><br/>Lis &lt;ceci&gt;</li>"},
+        {"<td colspan=\"2\">\n  any\n</td>", false,
+         "<td colspan=\"2\">Lis &lt;ceci&gt;<br/>" + grey + "\n  any\n</span></td>"},
+        {"<TD>any</TD>", true, "<TD>" + grey + "any</span><br/>Lis &lt;ceci&gt;</TD>"},
+        // Flow content cannot go in a span: a division greys it and starts its own line.
+        {"<li>Steps<ol><li><a href=\"#a\">one</a></li><li>two</li></ol></li>", true,
+         "<li>" + grey_division +
+             "Steps<ol><li><a href=\"#a\">one</a></li><li>two</li></ol></div>Lis "
+             "&lt;ceci&gt;</li>"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(bilingual_block(c.markup, "  Lis <ceci>", c.source_first), c.expected)
+            << c.markup;
+    }
+}
+
 TEST(EpubBlocks, EqualBlocksAreReplacedOneAfterTheOtherAndOnlyWhenTranslated) {
     // Items as the reader makes them now (the markup found again in the document) and as cache
     // files of earlier versions hold them (the markup kept with each item).

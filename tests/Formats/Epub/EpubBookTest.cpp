@@ -348,4 +348,65 @@ TEST_F(EpubBook, TranslatedRealBooksPassEpubcheckWithNoNewErrors) {
     }
 }
 
+// The number of cells in each table row of a document, in order.
+std::vector<int> cells_per_row(const std::string& document) {
+    std::vector<int> rows;
+    for (auto row = document.find("<tr"); row != std::string::npos;
+         row = document.find("<tr", row + 1)) {
+        const auto end = document.find("</tr>", row);
+        const std::string cells = document.substr(row, end - row);
+        int count = 0;
+        for (const char* tag : {"<td ", "<td>", "<th ", "<th>"}) {
+            for (auto at = cells.find(tag); at != std::string::npos; at = cells.find(tag, at + 1)) {
+                ++count;
+            }
+        }
+        rows.push_back(count);
+    }
+    return rows;
+}
+
+TEST_F(EpubBook, BilingualTableCellsHoldBothTextsSoTheTableKeepsItsShape) {
+    const std::string chapter = read_text_file(DATA / "maint-guide-advanced.en.xhtml");
+    write_archive(in("guide.epub"),
+                  {{"mimetype", "application/epub+zip"},
+                   {"META-INF/container.xml", CONTAINER},
+                   {"OPS/book.opf", package("<item id=\"c10\" href=\"advanced.xhtml\" "
+                                            "media-type=\"application/xhtml+xml\"/>")},
+                   {"OPS/advanced.xhtml", chapter}});
+    const auto project = read(ProjectType::EPUB);
+    ASSERT_TRUE(project);
+    for (const auto& item : items_of(*project)) {
+        item->set_translated_text("«" + item->source_text() + "»");
+        item->set_translation_status(TranslationStatus::TRANSLATED);
+    }
+    write(*project);
+    const fs::path bilingual_book = out("bilingual_epub/guide_bilingual.epub");
+    const auto entries = archive_entries(bilingual_book);
+    ASSERT_EQ(entries.size(), 4u);
+    const std::string& bilingual = entries[3].second;
+    const auto source_rows = cells_per_row(chapter);
+    ASSERT_GT(source_rows.size(), 10u);
+    EXPECT_EQ(cells_per_row(bilingual), source_rows);
+    // The translation first, as the default bilingual order has it.
+    EXPECT_NE(bilingual.find("<td style=\"text-align: left\">«same»<br/><span "
+                             "style=\"opacity:0.8; color:#888; font-size:0.85em; "
+                             "font-style:italic; margin-top:0.2em\">same</span></td>"),
+              std::string::npos)
+        << bilingual;
+    EXPECT_NE(
+        bilingual.find("«the shared library, co-installable»<br/><span style=\"opacity:0.8; "
+                       "color:#888; font-size:0.85em; font-style:italic; "
+                       "margin-top:0.2em\">\nthe shared library, co-installable\n</span></td>"),
+        std::string::npos);
+
+    if (!has_epubcheck()) {
+        GTEST_SKIP() << "epubcheck (java -jar " << EPUBCHECK_JAR << ") is not installed";
+    }
+    const auto source_errors = epubcheck_errors(in("guide.epub"));
+    for (const auto& error : epubcheck_errors(bilingual_book)) {
+        EXPECT_TRUE(source_errors.contains(error)) << error;
+    }
+}
+
 } // namespace

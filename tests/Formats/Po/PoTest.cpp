@@ -272,6 +272,73 @@ TEST_F(PoTest, ACatalogueInTheCharsetItsHeaderDeclaresIsReadAndWrittenInUtf8) {
               "msgctxt \"日本語\"\nmsgid \"こんにちは\"\nmsgstr \"こんにちは\"\n");
 }
 
+// (msgid, msgstr) of every entry as Debian's python3-polib reads the catalogue, or the name of
+// the error it raises.
+Json polib_entries(const fs::path& catalogue) {
+    const std::string command =
+        "/usr/bin/python3 -c 'import json, sys, polib\n"
+        "try:\n"
+        "    print(json.dumps([[e.msgid, e.msgstr] for e in polib.pofile(sys.argv[1])]))\n"
+        "except Exception as e:\n"
+        "    print(json.dumps(type(e).__name__))' '" +
+        catalogue.string() + "'";
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    char buffer[512];
+    while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        output += buffer;
+    }
+    if (pipe == nullptr || ::pclose(pipe) != 0) {
+        ADD_FAILURE() << "python3-polib could not be run on " << catalogue;
+        return Json();
+    }
+    return Json::parse(output);
+}
+
+TEST_F(PoTest, WhenTheHeaderCharsetAndTheBytesDisagreeTheHeaderDecidesAsInGettextAndPolib) {
+    if (msgfmt_missing()) {
+        GTEST_SKIP() << "msgfmt is not installed";
+    }
+    // UTF-8 bytes under an ISO-8859-1 header: msgfmt and polib both take the header's word,
+    // so each UTF-8 byte is a Latin-1 character; the written copy, in UTF-8, says the same.
+    fs::create_directories(in(""));
+    fs::copy_file(DATA / "own-latin1-header-utf8-bytes.po", in("menu.po"));
+    const std::vector<std::string> msgids{R"("CafÃ© au lait")", R"("CrÃ¨me brÃ»lÃ©e")"};
+    const auto msgids_of = [](const Json& entries) {
+        std::vector<std::string> texts;
+        for (const auto& entry : entries.is_array() ? entries : Json::array({{entries}})) {
+            texts.push_back(entry.at(0).dump());
+        }
+        return texts;
+    };
+    EXPECT_EQ(msgids_of(polib_entries(in("menu.po"))), msgids);
+    const auto project = read("Po");
+    ASSERT_TRUE(project);
+    std::vector<std::string> ours;
+    for (const auto& item : items_of(*project)) {
+        ours.push_back(Json(item->source_text()).dump());
+    }
+    EXPECT_EQ(ours, msgids);
+    write(*project);
+    EXPECT_EQ(msgfmt_complaints(out("menu_translated.po")), "");
+    EXPECT_EQ(msgids_of(polib_entries(out("menu_translated.po"))), msgids);
+
+    // ISO-8859-1 bytes under a UTF-8 header: both refuse the catalogue, naming the line.
+    fs::remove(in("menu.po"));
+    fs::copy_file(DATA / "own-utf8-header-latin1-bytes.po", in("menu.po"));
+    EXPECT_EQ(polib_entries(in("menu.po")), "UnicodeDecodeError");
+    EXPECT_NE(msgfmt_complaints(in("menu.po")).find("menu.po:11:12: invalid multibyte sequence"),
+              std::string::npos);
+    try {
+        read("Po");
+        ADD_FAILURE() << "a catalogue whose bytes are not in its charset was read";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(in("menu.po").string() + ", line 11"),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
 TEST(PoByteRead, FindsTheUtf8CharsetOfTheHeaderOnly) {
     const std::string header = "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=";
     struct Case {

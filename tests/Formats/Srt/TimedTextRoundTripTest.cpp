@@ -54,6 +54,7 @@ const SubtitleFile FILES[] = {
      "Like an Angel with pity on nobody\nThe second line in subtitle", nullptr},
     {"Ass/own-overrides-sections.ass", "Ass", 4, "The boats are late tonight.\nThe sea is rough.",
      "Last line"},
+    {"Ass/subsrt-sample.ssa", "Ssa", 1, "Like an angel with pity on nobody", nullptr},
 };
 
 // The extras that say where and when an item appears; a translation must leave them alone.
@@ -144,3 +145,32 @@ TEST_F(TimedTextRoundTrip, ATranslationReplacesTheTextsAndNothingElse) {
 }
 
 } // namespace
+
+TEST_F(TimedTextRoundTrip, ASubRipFileWithoutCuesIsNamedAndNothingIsWrittenForIt) {
+    const std::pair<const char*, const char*> files[] = {
+        {"empty.srt", ""},
+        {"blank.srt", "\n  \n\n"},
+        {"notes.srt", "Subtitles by the harbour club\nno timing here\n"},
+        {"numbers.srt", "1\n\n2\n"},
+        {"kept.srt", "1\n00:00:01,000 --> 00:00:02,000\nThe only cue\n"},
+    };
+    fs::create_directories(dir / "in");
+    for (const auto& [name, text] : files) {
+        write_file_atomically(dir / "in" / name, text);
+    }
+    const auto project = reader.read_files("Srt", dir / "in", "");
+    ASSERT_NE(project, nullptr);
+    ASSERT_EQ(project->files().size(), 1U);
+    EXPECT_EQ(project->files().front()->storage_path(), "kept.srt");
+    outputer.output_translated_content(*project, dir / "out", dir / "in", OutputSettings{});
+    for (const auto& [name, text] : files) {
+        SCOPED_TRACE(name);
+        const bool kept = std::string(name) == "kept.srt";
+        EXPECT_EQ(fs::exists(dir / "out" / (fs::path(name).stem().string() + "_translated.srt")),
+                  kept);
+        EXPECT_EQ(console.text().find((dir / "in" / name).string() + "：文件中没有字幕") ==
+                      std::string::npos,
+                  kept)
+            << console.text();
+    }
+}

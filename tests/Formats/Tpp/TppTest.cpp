@@ -131,3 +131,34 @@ TEST_F(TppTest, AWorkbookWithoutItsSharedStringsIsRefusedAndNothingIsWritten) {
     }
     EXPECT_FALSE(fs::exists(dir / "out"));
 }
+
+TEST_F(TppTest, ATextLongerThanACellHoldsIsCutThereAndEverythingElseIsWritten) {
+    fs::create_directories(in(""));
+    fs::copy_file(DATA / "own-furigana-rich-inline.xlsx", in("map.xlsx"));
+    fs::copy_file(DATA / "openpyxl-made.xlsx", in("other.xlsx"));
+    const auto project = read("Tpp");
+    ASSERT_TRUE(project);
+    // The four-byte emoji is the last character that fits.
+    const std::string fitting = std::string(32'766, 'x') + "\U0001F600";
+    const std::string long_text = fitting + "と、入りきらない残り";
+    for (const auto& item : items_of(*project)) {
+        if (item->get_extra("row_index") == 4) {
+            item->set_translated_text(long_text);
+            item->set_translation_status(TranslationStatus::TRANSLATED);
+        }
+    }
+    write(*project);
+    const Json cells = written_cells("map.xlsx");
+    EXPECT_EQ(cells.value("B4", ""), fitting);
+    EXPECT_EQ(cells.value("B2", ""), "The hero reached the castle. ");
+    EXPECT_TRUE(fs::exists(out("other.xlsx")));
+    EXPECT_NE(console.text().find(out("map.xlsx").string() + "，工作表 Sheet1，第 4 行"),
+              std::string::npos)
+        << console.text();
+    // The project keeps the whole text.
+    for (const auto& item : items_of(*project)) {
+        if (item->get_extra("row_index") == 4) {
+            EXPECT_EQ(item->final_text(), long_text);
+        }
+    }
+}

@@ -165,6 +165,7 @@ TEST(TransRowRules, TheFirstRuleThatAppliesDecides) {
         {"A brave knight.", "null", {"Actors/1/profile"}, true},
         {"EV001", "null", {"Map001/events/1/name"}, true},
         {"  <PLM: face>", "null", {}, true},
+        {"\u3000<PLM: face>", "null", {}, true}, // an ideographic space is white space too
         {"An ordinary line.", "[]", {}, false},
     };
     for (const auto& row : cases) {

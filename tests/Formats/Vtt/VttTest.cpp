@@ -52,4 +52,34 @@ TEST(VttFormat, ATranslationReplacesOnlyTheCueTexts) {
     EXPECT_EQ(VttWriter::translated_text(*file), expected);
 }
 
+TEST(VttFormat, TimesWithOneToThreeFractionDigitsAndNoHoursAreTimingLines) {
+    const std::vector<std::pair<std::string, bool>> cases{
+        {"00:02:04.08 --> 00:02:06.5", true},      {"02:04.080 --> 02:06.500 align:start", true},
+        {"00:02:04.8 --> 00:02:06.500", true},     {"100:00:00.000 --> 100:00:01.000", true},
+        {"00:02:04 --> 00:02:06.500", false},      // no fraction
+        {"00:02:04. --> 00:02:06.500", false},     // a dot without digits
+        {"00:02:04.0800 --> 00:02:06.500", false}, // four fraction digits
+        {"00:02:04,080 --> 00:02:06,500", false},  // SubRip's comma
+        {"0:02:04.080 --> 0:02:06.500", false},    // one-digit hours
+    };
+    for (const auto& [line, expected] : cases) {
+        EXPECT_EQ(VttReader::is_timing_line(line), expected) << line;
+    }
+}
+
+TEST(VttFormat, ShortFractionsAreReadAndWrittenBackAsTheyWere) {
+    test::ConsoleCapture console;
+    const std::string source = "WEBVTT\n\n"
+                               "00:02:04.08 --> 00:02:06.5\nFirst\n\n"
+                               "02:06.50 --> 02:09.120 line:0\nSecond\n";
+    const auto file = VttReader::items_of(source, "short.vtt");
+    ASSERT_EQ(file->item_count(), 2u) << console.text();
+    EXPECT_EQ(console.text().find("short.vtt"), std::string::npos) << console.text();
+    file->items()[0]->set_translated_text("Premier");
+    file->items()[1]->set_translated_text("Second");
+    EXPECT_EQ(VttWriter::translated_text(*file), "WEBVTT\n\n"
+                                                 "00:02:04.08 --> 00:02:06.5\nPremier\n\n"
+                                                 "02:06.50 --> 02:09.120 line:0\nSecond\n");
+}
+
 } // namespace

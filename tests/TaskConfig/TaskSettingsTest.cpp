@@ -1,5 +1,7 @@
-#include "ModuleFolders/TaskConfig/TaskConfig.h"
+#include "ModuleFolders/TaskConfig/TaskSettings.h"
+#include "Base/Base.h"
 #include "Base/TextFile.h"
+#include "ModuleFolders/TaskConfig/ApiKeyRing.h"
 
 #include "ConsoleCapture.h"
 #include "MemoryCredentialStore.h"
@@ -12,18 +14,17 @@ using namespace lirane;
 
 namespace {
 
-struct TaskConfigTest : ::testing::Test {
-    TaskConfigTest() {
+struct TaskSettingsTest : ::testing::Test {
+    TaskSettingsTest() {
         Base::set_config_store(std::make_shared<ConfigStore>(dir / "config.json", secrets));
     }
-    ~TaskConfigTest() override { Base::set_config_store(nullptr); }
+    ~TaskSettingsTest() override { Base::set_config_store(nullptr); }
 
-    // Stores the settings, then builds and prepares a task configuration from them.
+    // Stores the settings, then takes a task's settings from them.
     void prepare(Json settings, TaskType mode = TaskType::TRANSLATION) {
         settings["auto_set_output_path"] = settings.value("auto_set_output_path", false);
         Base::save_config(settings);
-        config.initialize(Base::load_config());
-        config.prepare_for_translation(mode);
+        task = TaskSettings::for_task(Base::load_config(), mode, {}, slot_query);
     }
 
     test::TempDir dir;
@@ -31,11 +32,11 @@ struct TaskConfigTest : ::testing::Test {
         std::make_shared<test::MemoryCredentialStore>();
     test::ConsoleCapture console;
     std::vector<std::string> slot_queries;
-    TaskConfig config{
-        Json::object(), {}, [this](const std::string& endpoint, const std::string& key) {
-            slot_queries.push_back(endpoint + " " + key);
-            return 6;
-        }};
+    SlotQuery slot_query = [this](const std::string& endpoint, const std::string& key) {
+        slot_queries.push_back(endpoint + " " + key);
+        return 6;
+    };
+    TaskSettings task;
 };
 
 Json with_platform(const std::string& tag, Json entry, const char* slot = "translate") {
@@ -44,44 +45,46 @@ Json with_platform(const std::string& tag, Json entry, const char* slot = "trans
 
 } // namespace
 
-TEST_F(TaskConfigTest, KeysAreSplitWithoutWhiteSpaceAndHandedOutInTurn) {
+TEST_F(TaskSettingsTest, KeysAreSplitWithoutWhiteSpaceAndHandedOutInTurn) {
     prepare(
         with_platform("openai", {{"api_key", " sk-a ,\n sk-b,sk-c"}, {"api_url", "https://x"}}));
-    EXPECT_EQ(config.apikey_list, (std::vector<std::string>{"sk-a", "sk-b", "sk-c"}));
+    EXPECT_EQ(task.platform.api_keys, (std::vector<std::string>{"sk-a", "sk-b", "sk-c"}));
+    ApiKeyRing ring(task.platform.api_keys);
     std::vector<std::string> handed;
     for (int i = 0; i < 7; ++i) {
-        handed.push_back(config.get_next_apikey());
+        handed.push_back(ring.next());
     }
     EXPECT_EQ(handed,
               (std::vector<std::string>{"sk-a", "sk-b", "sk-c", "sk-a", "sk-b", "sk-c", "sk-a"}));
 
     prepare(with_platform("openai", {{"api_key", ""}}));
-    EXPECT_EQ(config.get_next_apikey(), "no_key_required");
-    EXPECT_EQ(config.get_next_apikey(), "no_key_required");
+    ApiKeyRing none(task.platform.api_keys);
+    EXPECT_EQ(none.next(), "no_key_required");
+    EXPECT_EQ(none.next(), "no_key_required");
 }
 
-TEST_F(TaskConfigTest, LimitsScaleWithTheKeysAndSetTheThreadCount) {
+TEST_F(TaskSettingsTest, LimitsScaleWithTheKeysAndSetTheThreadCount) {
     prepare(
         with_platform("deepseek", {{"api_key", "a,b,c"}, {"rpm_limit", 60}, {"tpm_limit", 1000}}));
-    EXPECT_EQ(config.rpm_limit, 180);
-    EXPECT_EQ(config.tpm_limit, 3000);
-    EXPECT_EQ(config.actual_thread_counts, 3);
+    EXPECT_EQ(task.platform.rpm_limit, 180);
+    EXPECT_EQ(task.platform.tpm_limit, 3000);
+    EXPECT_EQ(task.thread_count, 3);
     EXPECT_NE(
         console.text().find("根据账号类型和接口限额，自动设置同时执行的翻译任务数量为 3 个 ..."),
         std::string::npos);
 
     prepare(with_platform("deepseek", {{"api_key", "a"}}));
-    EXPECT_EQ(config.rpm_limit, 4096);
-    EXPECT_EQ(config.tpm_limit, 10000000);
+    EXPECT_EQ(task.platform.rpm_limit, 4096);
+    EXPECT_EQ(task.platform.tpm_limit, 10000000);
 
     const std::pair<double, int> examples[] = {{1, 1},     {60, 2},    {500, 6},    {1000, 11},
                                                {4096, 42}, {5000, 50}, {20000, 100}};
     for (const auto& [rpm, threads] : examples) {
-        EXPECT_EQ(TaskConfig::calculate_thread_count(rpm), threads) << rpm;
+        EXPECT_EQ(calculate_thread_count(rpm), threads) << rpm;
     }
 }
 
-TEST_F(TaskConfigTest, EndpointsGetTheirVersionSuffix) {
+TEST_F(TaskSettingsTest, EndpointsGetTheirVersionSuffix) {
     struct Case {
         const char* tag;
         const char* url;
@@ -101,13 +104,13 @@ TEST_F(TaskConfigTest, EndpointsGetTheirVersionSuffix) {
     };
     for (const auto& c : cases) {
         prepare(with_platform(c.tag, {{"api_url", c.url}, {"auto_complete", c.auto_complete}}));
-        EXPECT_EQ(config.base_url, c.expected) << c.tag << " " << c.url;
+        EXPECT_EQ(task.platform.base_url, c.expected) << c.tag << " " << c.url;
     }
 }
 
-TEST_F(TaskConfigTest, LocalServersAskForTheirSlotsUnlessTheUserChose) {
+TEST_F(TaskSettingsTest, LocalServersAskForTheirSlotsUnlessTheUserChose) {
     prepare(with_platform("LocalLLM", {{"api_url", "http://127.0.0.1:9/v1"}}));
-    EXPECT_EQ(config.actual_thread_counts, 6);
+    EXPECT_EQ(task.thread_count, 6);
     EXPECT_EQ(slot_queries, (std::vector<std::string>{"http://127.0.0.1:9/v1 no_key_required"}));
     EXPECT_NE(
         console.text().find("根据 llama.cpp 接口信息，自动设置同时执行的翻译任务数量为 6 个 ..."),
@@ -116,7 +119,7 @@ TEST_F(TaskConfigTest, LocalServersAskForTheirSlotsUnlessTheUserChose) {
     auto settings = with_platform("LocalLLM", {{"api_url", "http://127.0.0.1:9/v1"}});
     settings["user_thread_counts"] = 5;
     prepare(settings);
-    EXPECT_EQ(config.actual_thread_counts, 5);
+    EXPECT_EQ(task.thread_count, 5);
     EXPECT_EQ(slot_queries.size(), 1u) << "no query when the user set a count";
 }
 
@@ -124,25 +127,24 @@ TEST(LlamaCppSlots, QueryGoesToTheServerWithoutTheVersionSuffix) {
     test::MockModelServerOptions options;
     options.slot_count = 3;
     test::MockModelServer server(options);
-    EXPECT_EQ(TaskConfig::get_llama_cpp_slots_num(server.url() + "/v1"), 3);
-    EXPECT_EQ(TaskConfig::get_llama_cpp_slots_num(server.url() + "/nothing-here"), -1);
-    EXPECT_EQ(TaskConfig::get_llama_cpp_slots_num("http://127.0.0.1:1"), -1)
-        << "refused connection";
+    EXPECT_EQ(get_llama_cpp_slots_num(server.url() + "/v1"), 3);
+    EXPECT_EQ(get_llama_cpp_slots_num(server.url() + "/nothing-here"), -1);
+    EXPECT_EQ(get_llama_cpp_slots_num("http://127.0.0.1:1"), -1) << "refused connection";
 
     // A server started with a key lists its slots only to a request that carries it.
     options.slots_key = "sk-local";
     test::MockModelServer keyed(options);
-    EXPECT_EQ(TaskConfig::get_llama_cpp_slots_num(keyed.url() + "/v1"), -1);
-    EXPECT_EQ(TaskConfig::get_llama_cpp_slots_num(keyed.url() + "/v1", "sk-local"), 3);
+    EXPECT_EQ(get_llama_cpp_slots_num(keyed.url() + "/v1"), -1);
+    EXPECT_EQ(get_llama_cpp_slots_num(keyed.url() + "/v1", "sk-local"), 3);
 }
 
-TEST_F(TaskConfigTest, TheSlotQueryCarriesThePlatformsFirstKey) {
+TEST_F(TaskSettingsTest, TheSlotQueryCarriesThePlatformsFirstKey) {
     prepare(with_platform("LocalLLM", {{"api_url", "http://127.0.0.1:9/v1"},
                                        {"api_key", "\u3000sk-local,sk-other"}}));
     EXPECT_EQ(slot_queries, (std::vector<std::string>{"http://127.0.0.1:9/v1 sk-local"}));
 }
 
-TEST_F(TaskConfigTest, OutputFoldersAreDerivedOnceWithoutTouchingTheSettings) {
+TEST_F(TaskSettingsTest, OutputFoldersAreDerivedOnceWithoutTouchingTheSettings) {
     const auto p = dir / "P";
     std::filesystem::create_directories(p / "input");
     const Json beside = {{"auto_set_output_path", true}};
@@ -171,11 +173,10 @@ TEST_F(TaskConfigTest, OutputFoldersAreDerivedOnceWithoutTouchingTheSettings) {
     EXPECT_FALSE(std::filesystem::exists(dir / "config.json")) << "nothing is written back";
 }
 
-TEST_F(TaskConfigTest, MissingPlatformStopsThePreparationWithAClearMessage) {
+TEST_F(TaskSettingsTest, MissingPlatformStopsThePreparationWithAClearMessage) {
     Base::save_config({{"api_settings", {{"translate", nullptr}, {"polish", nullptr}}}});
-    config.initialize(Base::load_config());
     try {
-        config.prepare_for_translation(TaskType::POLISH);
+        TaskSettings::for_task(Base::load_config(), TaskType::POLISH, {}, slot_query);
         FAIL() << "no error";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "当前配置文件中未设置 2000 "
@@ -183,11 +184,11 @@ TEST_F(TaskConfigTest, MissingPlatformStopsThePreparationWithAClearMessage) {
     }
     Base::save_config(
         {{"api_settings", {{"translate", "deleted"}}}, {"platforms", Json::object()}});
-    config.initialize(Base::load_config());
-    EXPECT_THROW(config.prepare_for_translation(TaskType::TRANSLATION), std::runtime_error);
+    EXPECT_THROW(TaskSettings::for_task(Base::load_config(), TaskType::TRANSLATION, {}, slot_query),
+                 std::runtime_error);
 }
 
-TEST_F(TaskConfigTest, PlatformConfigurationCarriesTheRunValuesAndHidesNoKeyInDebugOutput) {
+TEST_F(TaskSettingsTest, RequestSettingsAreBuiltOnceWithTheRunValuesAndTakeEachRequestsKey) {
     prepare(with_platform("anthropic",
                           {{"api_key", "sk-ant-secret-1234"},
                            {"api_url", "https://api.anthropic.com"},
@@ -197,7 +198,7 @@ TEST_F(TaskConfigTest, PlatformConfigurationCarriesTheRunValuesAndHidesNoKeyInDe
                            {"auto_complete", true}},
                           "polish"),
             TaskType::POLISH);
-    const auto request = config.get_platform_configuration("polishingReq");
+    const auto request = task.platform.request_config_with(task.platform.api_keys.front());
     std::vector<std::string> keys;
     for (const auto& [key, value] : request.items()) {
         keys.push_back(key);
@@ -214,8 +215,24 @@ TEST_F(TaskConfigTest, PlatformConfigurationCarriesTheRunValuesAndHidesNoKeyInDe
     EXPECT_TRUE(request["top_p"].is_null());
     EXPECT_EQ(request["thinking_budget"], -1);
     EXPECT_EQ(request["request_timeout"], 120);
+    EXPECT_EQ(task.platform.request_config["api_key"], "") << "the shared settings hold no key";
+}
 
-    const auto vars = config.get_vars().dump();
-    EXPECT_EQ(vars.find("sk-ant-secret"), std::string::npos) << vars;
-    EXPECT_NE(vars.find("...1234"), std::string::npos);
+TEST_F(TaskSettingsTest, TypedValuesAreTakenOnceWithTheirDefaults) {
+    auto settings = with_platform("openai", {{"api_key", "a"}}, "polish");
+    settings["source_language"] = "english";
+    settings["pre_line_counts"] = 3;
+    settings["polishing_pre_line_counts"] = 2;
+    settings["polishing_mode_selection"] = "source_text_polish";
+    settings["round_limit"] = -4;
+    prepare(settings, TaskType::POLISH);
+    EXPECT_EQ(task.mode, TaskType::POLISH);
+    EXPECT_EQ(task.source_language, "english");
+    EXPECT_EQ(task.target_language, "chinese_simplified") << "the default";
+    EXPECT_EQ(task.previous_lines, 2) << "the polishing context count in a polishing task";
+    EXPECT_FALSE(task.polishes_translation);
+    EXPECT_EQ(task.round_limit, 0) << "a negative limit means none";
+    EXPECT_TRUE(task.limit_by_tokens);
+    EXPECT_EQ(task.request_timeout, std::chrono::seconds(120));
+    EXPECT_EQ(task.platform.tag, "openai");
 }
