@@ -16,11 +16,12 @@ void print_startup_banner() {
         "██║     ██║██╔══██╗██╔══██║██║╚██╗██║██╔══╝  ",
         "███████╗██║██║  ██║██║  ██║██║ ╚████║███████╗",
     };
+    // With the log lines: lirane-cli keeps its standard output for results.
     for (const char* line : LINES) {
-        Base::print(line);
+        Console::instance().log(line);
     }
-    Base::print(std::string(40, ' '));
-    Base::print(std::string(40, ' '));
+    Console::instance().log(std::string(40, ' '));
+    Console::instance().log(std::string(40, ' '));
     Base::info("Current working directory is " +
                Console::escape(std::filesystem::current_path().string()));
 }

@@ -16,7 +16,7 @@ std::atomic<Status> Base::work_status{Status::IDLE};
 namespace {
 
 void log_line(std::string_view tag, std::string_view colour, std::string_view text) {
-    Console::instance().print(fmt::format("\\[[{}]{}[/]] {}", colour, tag, text));
+    Console::instance().log(fmt::format("\\[[{}]{}[/]] {}", colour, tag, text));
 }
 
 // The failure's message on a line of its own, trimmed, as markup-safe text.
@@ -35,7 +35,7 @@ void log_failure(const std::exception_ptr& failure) {
     const auto first = message.find_first_not_of(" \t\r\n");
     const auto last = message.find_last_not_of(" \t\r\n");
     message = first == std::string::npos ? std::string() : message.substr(first, last - first + 1);
-    Console::instance().print(Console::escape(message));
+    Console::instance().log(Console::escape(message));
 }
 
 class ConsoleToastSink : public ToastSink {

@@ -74,9 +74,24 @@ void Console::set_output(std::ostream* out, bool colour) {
     colour_ = colour;
 }
 
+void Console::set_log_output(std::ostream* out, bool colour) {
+    std::lock_guard lock(mutex_);
+    log_out_ = out;
+    log_colour_ = colour;
+}
+
 void Console::print(std::string_view markup) {
     std::lock_guard lock(mutex_);
     *out_ << render(markup, colour_) << '\n' << std::flush;
+}
+
+void Console::log(std::string_view markup) {
+    std::lock_guard lock(mutex_);
+    if (log_out_) {
+        *log_out_ << render(markup, log_colour_) << '\n' << std::flush;
+    } else {
+        *out_ << render(markup, colour_) << '\n' << std::flush;
+    }
 }
 
 void Console::print_plain(std::string_view text) {

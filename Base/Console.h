@@ -19,9 +19,14 @@ public:
     // Where lines go (standard output by default) and whether colours are rendered as ANSI
     // sequences (by default only when standard output is a terminal).
     void set_output(std::ostream* out, bool colour);
+    // Where log lines go, when not with the other lines: lirane-cli keeps its standard output
+    // for results and help, and logs to standard error. Null: with the other lines.
+    void set_log_output(std::ostream* out, bool colour);
 
     // Writes one line: the markup rendered, followed by a line break.
     void print(std::string_view markup);
+    // Writes one log line the same way, to the log output.
+    void log(std::string_view markup);
     // Writes text as it is, markup included.
     void print_plain(std::string_view text);
     // Whether colours are rendered, for text that is finished before it is printed.
@@ -38,6 +43,8 @@ private:
     std::mutex mutex_;
     std::ostream* out_;
     std::atomic<bool> colour_;
+    std::ostream* log_out_ = nullptr;
+    bool log_colour_ = false;
 };
 
 } // namespace lirane

@@ -19,7 +19,7 @@ EventBus& EventBus::instance() {
                 reason = e.what();
             } catch (...) {
             }
-            Console::instance().print(
+            Console::instance().log(
                 fmt::format("\\[[red]ERROR[/]] A handler of event {} failed: {}",
                             static_cast<int>(event), Console::escape(reason)));
         });

@@ -64,9 +64,9 @@ void Localization::load_translations(const std::filesystem::path& folder) {
                 table[text] = std::move(languages);
             }
         } catch (const std::exception& e) {
-            Console::instance().print(fmt::format("[red]Error loading translation file {}: {}[/]",
-                                                  Console::escape(file.filename().string()),
-                                                  Console::escape(e.what())));
+            Console::instance().log(fmt::format("[red]Error loading translation file {}: {}[/]",
+                                                Console::escape(file.filename().string()),
+                                                Console::escape(e.what())));
         }
     }
     std::unique_lock lock(mutex_);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <string_view>
+
 namespace lirane {
 
 // The plain traits of a model vendor's protocol that modules below the requesters act on.
@@ -26,6 +29,25 @@ enum class ThinkingStyle {
     ENABLE_THINKING,  // `enable_thinking` set to the text "true"
     THINKING_BUDGET,  // the service's thinking configuration with `thinking_budget`
 };
+
+// The platform settings that ask a model to think.
+inline constexpr std::array<std::string_view, 3> THINKING_FIELDS = {"think_switch", "think_depth",
+                                                                    "thinking_budget"};
+
+// Whether a request of this thinking style reads the thinking setting `field`: what the
+// parameter page offers for a platform.
+constexpr bool thinking_reads(ThinkingStyle style, std::string_view field) {
+    if (field == "think_switch") {
+        return style != ThinkingStyle::NONE;
+    }
+    if (field == "think_depth") {
+        return style == ThinkingStyle::REASONING_EFFORT;
+    }
+    if (field == "thinking_budget") {
+        return style == ThinkingStyle::THINKING_BUDGET;
+    }
+    return false;
+}
 
 // How the model browser asks a service for its models.
 enum class ModelListing {

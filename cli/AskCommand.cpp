@@ -13,22 +13,12 @@ namespace lirane::cli {
 
 namespace {
 
-int run_ask(const std::vector<std::string>& arguments) {
-    std::string tag;
-    std::string text;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == "--platform" && i + 1 < arguments.size()) {
-            tag = arguments[++i];
-        } else if (text.empty() && !arguments[i].starts_with("--")) {
-            text = arguments[i];
-        } else {
-            Base::error("ask: unexpected argument " + Console::escape(arguments[i]));
-            return EXIT_USAGE;
-        }
-    }
+int run_ask(const CommandOptions& options) {
+    const std::string tag = *options.value("--platform");
+    const std::string& text = options.positional();
     if (tag.empty() || text.empty()) {
-        Base::error("ask needs --platform TAG and a text, e.g. ask --platform openai \"Hello\"");
-        return EXIT_USAGE;
+        throw UsageError("ask needs a platform TAG and a TEXT, e.g. ask --platform openai "
+                         "\"Hello\"");
     }
     // The request settings a task would send: the same key rule, address completion and
     // fields, from the first key of the platform.
@@ -58,9 +48,12 @@ int run_ask(const std::vector<std::string>& arguments) {
     return 0;
 }
 
-const CliCommandRegistration registration{
-    {"ask", "ask --platform TAG TEXT",
-     "send TEXT to the platform TAG of the settings and show the answer", run_ask}};
+const CliCommandRegistration registration{{
+    "ask",
+    {.options = {{"--platform", "TAG", true}}, .positional = "TEXT"},
+    "send TEXT to the platform TAG of the settings and show the answer",
+    run_ask,
+}};
 
 } // namespace
 

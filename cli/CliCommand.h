@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/CommandLine.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -8,13 +10,18 @@
 namespace lirane::cli {
 
 // One sub-command of lirane-cli ("translate", "read", ...). Each lives in its own
-// *Command.cpp file and registers itself with a static CliCommandRegistration.
+// *Command.cpp file and registers itself with a static CliCommandRegistration. The front end
+// parses the command line by the command's syntax, answers --help from it, and makes the
+// settings file of --config the settings of the run before it calls `run`.
 struct CliCommand {
     std::string name;
-    std::string usage;   // e.g. "read PATH [--type TYPE]"
-    std::string summary; // one line for --help
-    // Gets the arguments after the command name; returns the exit status.
-    std::function<int(const std::vector<std::string>& arguments)> run;
+    CommandSyntax syntax;
+    std::string summary; // for --help
+    // Gets the parsed arguments after the command name; returns the exit status. A
+    // UsageError it throws is reported with the usage line and exit status EXIT_USAGE.
+    std::function<int(const CommandOptions& options)> run;
+
+    std::string usage() const { return usage_line(name, syntax); }
 };
 
 std::vector<CliCommand>& cli_commands();

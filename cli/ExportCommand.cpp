@@ -6,7 +6,6 @@
 #include "Base/Console.h"
 #include "ModuleFolders/Engine/Engine.h"
 #include "cli/CliCommand.h"
-#include "cli/SettingsOptions.h"
 
 #include <fmt/format.h>
 
@@ -14,20 +13,16 @@ namespace lirane::cli {
 
 namespace {
 
-int run_export(const std::vector<std::string>& arguments) {
-    const auto options = parse_settings_options(arguments, {"--project", "--to"});
-    if (!options) {
-        return EXIT_USAGE;
-    }
+int run_export(const CommandOptions& options) {
     try {
         Engine engine;
         ProjectSession& session = engine.session();
-        const auto project = options->value("--project")
-                                 ? session.open_folder(user_path(*options->value("--project")))
+        const auto project = options.value("--project")
+                                 ? session.open_folder(user_path(*options.value("--project")))
                                  : session.open_saved(setting_value(session.settings(),
                                                                     config_key::LABEL_INPUT_PATH));
-        const std::filesystem::path target = options->value("--to")
-                                                 ? user_path(*options->value("--to"))
+        const std::filesystem::path target = options.value("--to")
+                                                 ? user_path(*options.value("--to"))
                                                  : session.paths()->translation_output;
         session.export_to(target);
         Base::info(Console::escape(fmt::format("Exported {} files of \"{}\" to '{}'.",
@@ -42,7 +37,7 @@ int run_export(const std::vector<std::string>& arguments) {
 
 const CliCommandRegistration registration({
     "export",
-    "export [--config FILE] [--project DIR] [--to FOLDER]",
+    {.options = {{"--project", "DIR"}, {"--to", "FOLDER"}}},
     "write the files of the saved project of --project DIR (its output folder or its input "
     "folder; default: the input in the settings) as they stand, into --to or its output folder",
     run_export,

@@ -6,19 +6,14 @@
 #include "ModuleFolders/Platforms/ModelList.h"
 #include "cli/CliCommand.h"
 #include "cli/PlatformEntry.h"
-#include "cli/SettingsOptions.h"
 
 namespace lirane::cli {
 
 namespace {
 
-int run_models(const std::vector<std::string>& arguments) {
-    const auto options = parse_settings_options(arguments, {"--platform"});
-    if (!options) {
-        return EXIT_USAGE;
-    }
+int run_models(const CommandOptions& options) {
     const auto config = Base::load_config();
-    const auto tag = chosen_platform(options->value("--platform"), config);
+    const auto tag = chosen_platform(options.value("--platform"), config);
     const auto entry = tag.empty() ? Json() : platform_entry(config, tag);
     if (entry.is_null()) {
         Base::error(tag.empty() ? "models needs --platform TAG (no translation platform is chosen)"
@@ -39,7 +34,7 @@ int run_models(const std::vector<std::string>& arguments) {
 
 const CliCommandRegistration registration({
     "models",
-    "models [--config FILE] [--platform TAG]",
+    {.options = {{"--platform", "TAG"}}},
     "list the models a platform's service offers (default: the translation platform)",
     run_models,
 });

@@ -6,8 +6,6 @@
 #include "ModuleFolders/FileReader/FileReader.h"
 #include "ModuleFolders/Formats/BuiltinFormats.h"
 #include "cli/CliCommand.h"
-#include "cli/CommandOptions.h"
-#include "cli/SettingsOptions.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -78,13 +76,8 @@ void print_skipped(const std::filesystem::path& input, const CacheProject& proje
     }
 }
 
-int run_read(const std::vector<std::string>& arguments) {
+int run_read(const CommandOptions& options) {
     try {
-        const auto options = CommandOptions::parse(arguments, {"--type", "--exclude", "--config"});
-        if (options.positional.size() != 1) {
-            throw UsageError("read takes exactly one PATH");
-        }
-        use_config_option(options);
         const Json config = Base::load_config();
         const std::string type = options.value("--type").value_or(
             config_value(config, config_key::TRANSLATION_PROJECT).get<std::string>());
@@ -104,7 +97,7 @@ int run_read(const std::vector<std::string>& arguments) {
             throw UsageError(fmt::format("unknown project type '{}' (available: {}, {})", type,
                                          known, FileReader::LIRANE_CACHE));
         }
-        const auto input = user_path(options.positional[0]);
+        const auto input = user_path(options.positional());
         const auto project = file_reader.read_files(type, input, rules);
         if (!project) {
             return 1;
@@ -118,9 +111,8 @@ int run_read(const std::vector<std::string>& arguments) {
             return 1;
         }
         return 0;
-    } catch (const UsageError& e) {
-        Base::error(Console::escape(e.what()));
-        return EXIT_USAGE;
+    } catch (const UsageError&) {
+        throw;
     } catch (const std::exception& e) {
         Base::error(Console::escape(fmt::format("Reading failed: {}", e.what())));
         return 1;
@@ -129,7 +121,7 @@ int run_read(const std::vector<std::string>& arguments) {
 
 const CliCommandRegistration registration({
     "read",
-    "read PATH [--config FILE] [--type TYPE] [--exclude RULES]",
+    {.options = {{"--type", "TYPE"}, {"--exclude", "RULES"}}, .positional = "PATH"},
     "read a folder or file and list its files, items, excluded items and languages, and the "
     "files it skipped",
     run_read,

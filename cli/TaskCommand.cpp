@@ -8,7 +8,7 @@
 #include "ModuleFolders/Engine/Engine.h"
 #include "cli/CliCommand.h"
 #include "cli/ProgressLine.h"
-#include "cli/SettingsOptions.h"
+#include "cli/TaskRunSettings.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -45,35 +45,6 @@ void on_interrupt(int) {
     interrupted = true;
 }
 
-// This run's values from the command line, laid over the stored settings.
-RunSettings run_settings_of(const CommandOptions& options, TaskType mode) {
-    RunSettings settings;
-    if (const auto input = options.value("--input")) {
-        settings.set(config_key::LABEL_INPUT_PATH, user_path(*input).string());
-    }
-    if (const auto output = options.value("--output")) {
-        const auto stored = Base::load_config();
-        settings.set(config_key::AUTO_SET_OUTPUT_PATH, false);
-        // The other task's folder stays where the stored settings (or the input) put it.
-        const auto paths =
-            project_paths_for(setting_value(stored, config_key::LABEL_INPUT_PATH), stored);
-        settings.set(config_key::LABEL_OUTPUT_PATH, paths.translation_output.string());
-        settings.set(config_key::POLISHING_OUTPUT_PATH, paths.polishing_output.string());
-        settings.set(mode == TaskType::POLISH ? config_key::POLISHING_OUTPUT_PATH
-                                              : config_key::LABEL_OUTPUT_PATH,
-                     user_path(*output).string());
-    }
-    if (const auto type = options.value("--type")) {
-        settings.set(config_key::TRANSLATION_PROJECT, *type);
-    }
-    if (const auto platform = options.value("--platform")) {
-        auto chosen = setting_value(Base::load_config(), config_key::API_SETTINGS);
-        chosen[mode == TaskType::POLISH ? "polish" : "translate"] = *platform;
-        settings.set(config_key::API_SETTINGS, chosen);
-    }
-    return settings;
-}
-
 // Opens the project the task works on: for polishing, the one of --project or the saved
 // translation of the input; when continuing, the input's saved project; else the input read
 // afresh. Throws when there is nothing to work on.
@@ -101,19 +72,23 @@ void open_project(ProjectSession& session, const CommandOptions& options, TaskTy
     session.open_input(type, input);
 }
 
-int run_task_command(TaskType mode, std::vector<std::string> arguments) {
-    const bool continuing = take_flag(arguments, "--continue");
-    const bool save = take_flag(arguments, "--save");
-    std::vector<std::string> known = {"--input", "--output", "--type", "--platform"};
+// What translate and polish take: the run's settings, and polish also the project by folder.
+CommandSyntax task_syntax(TaskType mode) {
+    CommandSyntax syntax;
     if (mode == TaskType::POLISH) {
-        known.push_back("--project");
+        syntax.options.push_back({"--project", "DIR"});
     }
-    const auto options = parse_settings_options(arguments, known);
-    if (!options) {
-        return EXIT_USAGE;
-    }
-    const auto run_settings = run_settings_of(*options, mode);
-    if (save) {
+    const auto& settings = task_setting_options();
+    syntax.options.insert(syntax.options.end(), settings.begin(), settings.end());
+    syntax.options.push_back({"--continue", ""});
+    syntax.options.push_back({"--save", ""});
+    return syntax;
+}
+
+int run_task_command(TaskType mode, const CommandOptions& options) {
+    const bool continuing = options.flag("--continue");
+    const auto run_settings = task_run_settings(options, mode);
+    if (options.flag("--save")) {
         run_settings.save();
     }
 
@@ -131,7 +106,7 @@ int run_task_command(TaskType mode, std::vector<std::string> arguments) {
         }
     });
     try {
-        open_project(session, *options, mode, continuing);
+        open_project(session, options, mode, continuing);
     } catch (const std::exception& e) {
         Base::error("Could not start: " + Console::escape(e.what()));
         return EXIT_NOT_STARTED;
@@ -202,27 +177,32 @@ int run_task_command(TaskType mode, std::vector<std::string> arguments) {
     }
 }
 
+// Where results go unless --output says otherwise, as the output settings page shows it.
+std::string output_default(const char* automatic_folder, const char* setting) {
+    return fmt::format("; results go to --output, else, with the automatic output folder on (the "
+                       "default), to {} beside the input folder, else to the {} folder of the "
+                       "settings",
+                       automatic_folder, setting);
+}
+
 const CliCommandRegistration translate_command{{
     "translate",
-    "translate [--config FILE] [--input PATH] [--output PATH] [--type TYPE] [--platform TAG] "
-    "[--continue] [--save]",
+    task_syntax(TaskType::TRANSLATION),
     "translate a project (--continue: its saved one); options apply to this run only unless "
-    "--save stores them; exit status 0 when every line is translated, 2 stopped, 3 round limit "
-    "reached, 4 could not start",
-    [](const std::vector<std::string>& arguments) {
-        return run_task_command(TaskType::TRANSLATION, arguments);
-    },
+    "--save stores them; LANG is a language name of the settings (--source also takes auto)" +
+        output_default("LiraneOutput", "translation output") +
+        "; exit status 0 when every line is translated, 2 stopped, 3 round limit reached, 4 "
+        "could not start",
+    [](const CommandOptions& options) { return run_task_command(TaskType::TRANSLATION, options); },
 }};
 
 const CliCommandRegistration polish_command{{
     "polish",
-    "polish [--config FILE] [--project DIR] [--input PATH] [--output PATH] [--platform TAG] "
-    "[--continue] [--save]",
+    task_syntax(TaskType::POLISH),
     "polish the translated project of --project DIR (its output folder or its input folder; "
-    "default: the input's); options apply to this run only unless --save stores them",
-    [](const std::vector<std::string>& arguments) {
-        return run_task_command(TaskType::POLISH, arguments);
-    },
+    "default: the input's); options apply to this run only unless --save stores them" +
+        output_default("PolishingOutput", "polishing output"),
+    [](const CommandOptions& options) { return run_task_command(TaskType::POLISH, options); },
 }};
 
 } // namespace

@@ -6,7 +6,6 @@
 #include "ModuleFolders/SimpleExecutor/ApiTest.h"
 #include "cli/CliCommand.h"
 #include "cli/PlatformEntry.h"
-#include "cli/SettingsOptions.h"
 
 #include <fmt/format.h>
 
@@ -17,13 +16,9 @@ namespace {
 constexpr int EXIT_KEYS_FAILED = 1;
 constexpr int EXIT_NOT_STARTED = 4;
 
-int run_test_api(const std::vector<std::string>& arguments) {
-    const auto options = parse_settings_options(arguments, {"--platform"});
-    if (!options) {
-        return EXIT_USAGE;
-    }
+int run_test_api(const CommandOptions& options) {
     const auto config = Base::load_config();
-    const auto tag = chosen_platform(options->value("--platform"), config);
+    const auto tag = chosen_platform(options.value("--platform"), config);
     if (tag.empty()) {
         Base::error("Could not start: no platform chosen; give --platform TAG or choose the "
                     "translation platform on the platform page");
@@ -42,11 +37,13 @@ int run_test_api(const std::vector<std::string>& arguments) {
     return failed == 0 ? 0 : EXIT_KEYS_FAILED;
 }
 
-const CliCommandRegistration registration{
-    {"test-api", "test-api [--config FILE] [--platform TAG]",
-     "send a short request with every key of the platform (default: the translation platform); "
-     "exit status 0 when all keys work, 1 when any failed, 4 when there is no such platform",
-     run_test_api}};
+const CliCommandRegistration registration{{
+    "test-api",
+    {.options = {{"--platform", "TAG"}}},
+    "send a short request with every key of the platform (default: the translation platform); "
+    "exit status 0 when all keys work, 1 when any failed, 4 when there is no such platform",
+    run_test_api,
+}};
 
 } // namespace
 

@@ -70,7 +70,7 @@ Json ResponseExtractor::text_extraction(const Json& source_text_dict,
         const auto items = label_text_extraction(source_text_dict, response_content);
         return items ? generate_text_by_newlines(source_text_dict, *items) : Json::object();
     } catch (const std::exception& failure) {
-        Console::instance().print(
+        Console::instance().log(
             "[bold yellow]Warning:[/] 回复内容无法正常提取，请反馈\n错误信息: " +
             Console::escape(failure.what()));
         return Json::object();

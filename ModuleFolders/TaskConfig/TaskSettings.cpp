@@ -1,6 +1,7 @@
 #include "ModuleFolders/TaskConfig/TaskSettings.h"
 
 #include "Base/ConfigKeys.h"
+#include "ModuleFolders/TaskConfig/SplitMode.h"
 
 namespace lirane {
 
@@ -18,7 +19,7 @@ TaskSettings read_values(Json settings, TaskType mode, ProjectPaths paths) {
     task.target_language = setting_value(all, TARGET_LANGUAGE);
     task.request_timeout = std::chrono::seconds(setting_value(all, REQUEST_TIMEOUT));
     task.round_limit = std::max<long long>(0, setting_value(all, ROUND_LIMIT));
-    task.limit_by_tokens = setting_value(all, TOKENS_LIMIT_SWITCH);
+    task.limit_by_tokens = split_mode(all) == SplitMode::TOKENS;
     task.lines_limit = setting_value(all, LINES_LIMIT);
     task.tokens_limit = setting_value(all, TOKENS_LIMIT);
     task.previous_lines =

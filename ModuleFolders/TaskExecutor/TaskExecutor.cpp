@@ -3,6 +3,7 @@
 #include "Base/ConfigKeys.h"
 #include "Base/Console.h"
 #include "Base/ConsoleTable.h"
+#include "Base/StringUtil.h"
 #include "ModuleFolders/ChunkPipeline/TaskRecipe.h"
 #include "ModuleFolders/TaskExecutor/BasePrompt.h"
 #include "ModuleFolders/TaskExecutor/PolisherTask.h"
@@ -30,6 +31,15 @@ Selection selection_for(const TaskSettings& settings) {
         return {TranslationStatus::UNTRANSLATED, TaskType::TRANSLATION};
     }
     return {TranslationStatus::TRANSLATED, TaskType::POLISH};
+}
+
+// The proxy switch with an empty address sends every request directly; the user who
+// switched it on is told so once per task rather than left to wonder.
+void note_proxy_without_address(const Json& settings) {
+    if (setting_value(settings, config_key::PROXY_ENABLE) &&
+        is_blank(setting_value(settings, config_key::PROXY_URL))) {
+        Base::warning(Base::tra("网络代理已启用，但代理地址为空：本次任务不使用代理"));
+    }
 }
 
 } // namespace
@@ -138,6 +148,7 @@ void TaskExecutor::run_task(Json settings, ProjectPaths paths, TaskType mode, bo
 
 bool TaskExecutor::run_rounds(const TaskSettings& settings, bool continuing) {
     const bool translating = settings.mode == TaskType::TRANSLATION;
+    note_proxy_without_address(settings.all);
     request_limiter_.set_limit(settings.platform.tpm_limit, settings.platform.rpm_limit);
 
     const auto project = cache_manager_.project();

@@ -79,6 +79,14 @@ std::string cldr_name(const std::string& code, const char* in_language) {
 
 } // namespace
 
+std::vector<std::string> language_names() {
+    std::vector<std::string> names;
+    for (const auto& language : LANGUAGES) {
+        names.emplace_back(language.name);
+    }
+    return names;
+}
+
 std::string map_language_code_to_name(const std::string& text) {
     if (text == "zh" || text == "zh-cn" || text == "zh-Hans") {
         return "chinese_simplified";

@@ -18,6 +18,10 @@ struct DisplayNames {
     std::string target_chinese;
 };
 
+// The names of the languages as the settings store them ("japanese", ...); a source language
+// may also be "auto".
+std::vector<std::string> language_names();
+
 // "zh", "zh-cn", "zh-Hans" -> "chinese_simplified"; "zh-tw", "yue", "zh-Hant" ->
 // "chinese_traditional"; the codes of the known languages -> their names; anything else
 // (names included) unchanged.

@@ -103,7 +103,11 @@ void AppFluentWindow::add_navigation() {
     add_separator();
 
     add_lazy_page<TaskSettingsPage>("task_settings_page", FluentIcon::ZOOM, tr_ui("任务设置"));
-    add_lazy_page<OutputSettingsPage>("output_settings_page", FluentIcon::ALBUM, tr_ui("输出设置"));
+    // The output page shows the folders of the project the session has open.
+    add_sub_interface(
+        new LazyPage(
+            "output_settings_page", [this] { return new OutputSettingsPage(&session_); }, this),
+        FluentIcon::ALBUM, tr_ui("输出设置"));
     add_separator();
 
     add_lazy_page<PolishingBasicSettingsPage>("PolishingBasicSettingsPage", FluentIcon::BRUSH,

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "Base/JsonFields.h"
+#include "ModuleFolders/LLMRequester/VendorProtocol.h"
 #include "ModuleFolders/Platforms/PlatformPreset.h"
 #include "UserInterface/Platform/PlatformStore.h"
 #include "UserInterface/Platform/TextAreaCard.h"
@@ -44,8 +45,14 @@ ArgsEditPage::ArgsEditPage(QWidget* window, const std::string& key)
         {"think_depth", [this] { add_think_depth(); }},
         {"thinking_budget", [this] { add_thinking_budget(); }},
     };
+    // The thinking rows come from what the platform's protocol sends, never from its name.
+    const ThinkingStyle thinking =
+        vendor_for(platform_tag(), string_or(entry(), "api_format")).thinking;
     for (const auto& [field, add] : rows) {
-        if (PlatformStore::is_editable(entry(), field))
+        const bool thinking_row = std::find(THINKING_FIELDS.begin(), THINKING_FIELDS.end(),
+                                            field) != THINKING_FIELDS.end();
+        if (PlatformStore::is_editable(entry(), field) &&
+            (!thinking_row || thinking_reads(thinking, field)))
             add();
     }
 }
@@ -141,9 +148,6 @@ void ArgsEditPage::add_think_switch() {
 }
 
 void ArgsEditPage::add_think_depth() {
-    const std::string format = entry().value("api_format", "");
-    if (format != "OpenAI" && format != "Anthropic")
-        return;
     think_depth_ = new ComboBoxCard(
         "think_depth", tr_ui("思考深度"), {"low", "medium", "high"},
         [this](ComboBoxCard* card) {
@@ -155,8 +159,6 @@ void ArgsEditPage::add_think_depth() {
 }
 
 void ArgsEditPage::add_thinking_budget() {
-    if (entry().value("api_format", "") != "Google")
-        return;
     const Json preset = preset_value("thinking_budget");
     const QString hint = tr_ui("请谨慎设置，对于目标接口，此参数的默认值为") + " " +
                          (preset.is_number() ? shown_value(preset) : QString("-1")) +

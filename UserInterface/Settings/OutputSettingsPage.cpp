@@ -1,5 +1,7 @@
 #include "UserInterface/Settings/OutputSettingsPage.h"
 
+#include "ModuleFolders/ProjectSession/ProjectSession.h"
+#include "ModuleFolders/TaskConfig/ProjectPaths.h"
 #include "UserInterface/Widget/Theme.h"
 
 namespace lirane::ui {
@@ -11,12 +13,14 @@ const std::vector<std::string>& OutputSettingsPage::opencc_presets() {
     return presets;
 }
 
-OutputSettingsPage::OutputSettingsPage(QWidget* parent)
-    : SettingsPage("output_settings_page", parent) {
+OutputSettingsPage::OutputSettingsPage(const ProjectSession* session, QWidget* parent)
+    : SettingsPage("output_settings_page", parent), session_(session) {
     using namespace config_key;
     note_changes_apply_to_next_task();
-    add_folder(LABEL_OUTPUT_PATH, "翻译输出文件夹", "当前输出文件夹为");
-    add_folder(POLISHING_OUTPUT_PATH, "润色输出文件夹", "当前输出文件夹为");
+    add_folder(LABEL_OUTPUT_PATH, "翻译输出文件夹", "当前输出文件夹为",
+               [this] { return shown_folder(&ProjectPaths::translation_output); });
+    add_folder(POLISHING_OUTPUT_PATH, "润色输出文件夹", "当前输出文件夹为",
+               [this] { return shown_folder(&ProjectPaths::polishing_output); });
     add_switch(AUTO_SET_OUTPUT_PATH, "自动设置输出文件夹",
                "启用此功能后，设置为输入文件夹的平级目录，比如输入文件夹为D:/Test/Input，"
                "输出文件夹将设置为D:/Test/LiraneOutput");
@@ -39,6 +43,20 @@ OutputSettingsPage::OutputSettingsPage(QWidget* parent)
     add_choice(OPENCC_PRESET, "简繁转换预设规则",
                "进行简繁转换时的字形预设规则，常用的有：简转繁（s2t）、繁转简（t2s）", presets);
     finish_page();
+}
+
+QString OutputSettingsPage::shown_folder(std::filesystem::path ProjectPaths::*folder) const {
+    const Json settings = config_store()->settings();
+    const auto next =
+        project_paths_for(setting_value(settings, config_key::LABEL_INPUT_PATH), settings);
+    const auto open = session_ ? session_->paths() : std::nullopt;
+    if (!open)
+        return qs((next.*folder).string());
+    QString text = qs(((*open).*folder).string());
+    // A change here counts for the next project opened, not for the open one.
+    if (normalized_input((*open).*folder) != normalized_input(next.*folder))
+        text += "\n" + tr_ui("重新打开项目后为") + " " + qs((next.*folder).string());
+    return text;
 }
 
 } // namespace lirane::ui

@@ -69,6 +69,7 @@ void SettingsPage::store(const char* key, const Json& value) {
     save_config(Json{{key, value}});
     settings_[key] = value;
     update_task_note();
+    update_folder_descriptions();
 }
 
 SwitchButtonCard* SettingsPage::add_switch(Setting<bool> key, const char* title,
@@ -134,15 +135,20 @@ ComboBoxCard* SettingsPage::add_choice(Setting<std::string> key, const char* tit
     return card;
 }
 
-ComboBoxCard* SettingsPage::add_exclusive_switches(
-    const char* title, const char* description,
-    const std::vector<std::pair<QString, Setting<bool>>>& entries) {
+ComboBoxCard*
+SettingsPage::add_exclusive_switches(const char* title, const char* description,
+                                     const std::vector<std::pair<QString, Setting<bool>>>& entries,
+                                     const ShownEntry& shown) {
     QStringList labels;
     for (const auto& entry : entries)
         labels << entry.first;
     auto* card = new ComboBoxCard(
         tr_ui(title), tr_ui(description), labels,
         [&](ComboBoxCard* c) {
+            if (shown) {
+                c->set_current_index(static_cast<int>(shown(settings_)));
+                return;
+            }
             const auto on = std::find_if(entries.begin(), entries.end(), [&](const auto& entry) {
                 return setting_value(settings_, entry.second);
             });
@@ -166,17 +172,17 @@ ComboBoxCard* SettingsPage::add_exclusive_switches(
 }
 
 PushButtonCard* SettingsPage::add_folder(Setting<std::string> key, const char* title,
-                                         const char* description) {
+                                         const char* description, FolderText shown) {
     const QString prefix = tr_ui(description) + " ";
-    auto take = [this, key, prefix](PushButtonCard* card, const QString& folder) {
+    if (!shown)
+        shown = [this, key] { return qs(setting_value(settings_, key)); };
+    auto take = [this, key](PushButtonCard*, const QString& folder) {
         const QString trimmed = folder.trimmed();
-        if (trimmed.isEmpty())
-            return;
-        store(key, ss(trimmed));
-        card->set_description(prefix + trimmed);
+        if (!trimmed.isEmpty())
+            store(key, ss(trimmed)); // updates the description
     };
     auto* card = new PushButtonCard(
-        tr_ui(title), prefix + qs(setting_value(settings_, key)),
+        tr_ui(title), prefix + shown(),
         [](PushButtonCard* c) {
             c->set_text(tr_ui("选择文件夹"));
             c->set_icon(fluent_icon(FluentIcon::FOLDER));
@@ -186,9 +192,15 @@ PushButtonCard* SettingsPage::add_folder(Setting<std::string> key, const char* t
             take(c, folder);
         },
         take);
+    folder_cards_.push_back({card, prefix, std::move(shown)});
     bind(key, card);
     add_card(card);
     return card;
+}
+
+void SettingsPage::update_folder_descriptions() {
+    for (const auto& folder : folder_cards_)
+        folder.card->set_description(folder.prefix + folder.shown());
 }
 
 SwitchButton* SettingsPage::add_inline_switch(SettingCard* card, Setting<bool> key,
@@ -232,6 +244,8 @@ void SettingsPage::finish_page(bool trailing_stretch) {
 
 void SettingsPage::showEvent(QShowEvent* event) {
     update_task_note();
+    // A project opened since the page was last shown may write elsewhere.
+    update_folder_descriptions();
     QWidget::showEvent(event);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,15 +59,22 @@ protected:
     // A stored value that is not among the choices shows the first one.
     ComboBoxCard* add_choice(Setting<std::string> key, const char* title, const char* description,
                              const std::vector<Choice>& choices);
+    // Which entry of exclusive switches is shown for the settings.
+    using ShownEntry = std::function<std::size_t(const Json& settings)>;
     // One drop-down list over several on/off keys: choosing an entry sets its key on and the
-    // others off. It shows the first entry whose key is on (the first entry when none is).
+    // others off. It shows the entry `shown` gives; without it, the first entry whose key is on
+    // (the first entry when none is).
     ComboBoxCard*
     add_exclusive_switches(const char* title, const char* description,
-                           const std::vector<std::pair<QString, Setting<bool>>>& entries);
-    // A folder chosen with a directory chooser or dropped on the card, stored trimmed and shown
-    // after `description` in the card's description.
-    PushButtonCard* add_folder(Setting<std::string> key, const char* title,
-                               const char* description);
+                           const std::vector<std::pair<QString, Setting<bool>>>& entries,
+                           const ShownEntry& shown = {});
+    // The text shown after a folder card's description.
+    using FolderText = std::function<QString()>;
+    // A folder chosen with a directory chooser or dropped on the card, stored trimmed. The
+    // card's description is `description` followed by `shown` (by default the stored folder),
+    // updated after every change the page stores and whenever the page is shown.
+    PushButtonCard* add_folder(Setting<std::string> key, const char* title, const char* description,
+                               FolderText shown = {});
     // A switch appended to the row of another card (a switch beside a text field).
     SwitchButton* add_inline_switch(SettingCard* card, Setting<bool> key, const char* on_text,
                                     const char* off_text);
@@ -98,12 +106,20 @@ protected:
 private:
     void bind(const char* key, QWidget* control);
     void update_task_note();
+    void update_folder_descriptions();
+
+    struct FolderCard {
+        PushButtonCard* card;
+        QString prefix;
+        FolderText shown;
+    };
 
     Json settings_;
     std::vector<std::string> keys_;
     std::vector<std::string> owned_keys_;
     QVBoxLayout* layout_;
     QLabel* task_note_ = nullptr;
+    std::vector<FolderCard> folder_cards_;
 };
 
 } // namespace lirane::ui

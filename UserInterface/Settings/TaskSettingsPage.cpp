@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 
+#include "ModuleFolders/TaskConfig/SplitMode.h"
 #include "UserInterface/Widget/ComboBoxCard.h"
 #include "UserInterface/Widget/SpinCard.h"
 #include "UserInterface/Widget/Theme.h"
@@ -11,9 +12,11 @@ namespace lirane::ui {
 TaskSettingsPage::TaskSettingsPage(QWidget* parent) : SettingsPage("task_settings_page", parent) {
     using namespace config_key;
     note_changes_apply_to_next_task();
+    // The entries in the order of SplitMode; the page shows the mode a task would use.
     mode_ = add_exclusive_switches(
         "任务切分模式", "选择任务切分的模式",
-        {{tr_ui("行数模式"), LINES_LIMIT_SWITCH}, {tr_ui("Token模式"), TOKENS_LIMIT_SWITCH}});
+        {{tr_ui("行数模式"), LINES_LIMIT_SWITCH}, {tr_ui("Token模式"), TOKENS_LIMIT_SWITCH}},
+        [](const Json& settings) { return static_cast<std::size_t>(split_mode(settings)); });
     lines_ = add_spin(LINES_LIMIT, "任务的文本行数",
                       "当任务切分模式设置为 行数模式 时，按此值对原文进行切分");
     tokens_ = add_spin(TOKENS_LIMIT, "任务的 Token 数量",

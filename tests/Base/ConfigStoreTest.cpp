@@ -1,5 +1,6 @@
 #include "Base/ConfigStore.h"
 #include "Base/ConfigKeys.h"
+#include "Base/SettingsCredentials.h"
 #include "Base/TextFile.h"
 
 #include "ConsoleCapture.h"
@@ -227,4 +228,47 @@ TEST_F(ConfigStoreTest, ConcurrentSavesOfDifferentKeysLeaveAValidFileWithEveryKe
         leftovers += entry.path() != file;
     }
     EXPECT_EQ(leftovers, 0u) << "no temporary file is left behind";
+}
+
+// lirane-cli --config names other settings files; each keeps its own keys for a platform,
+// and the program's own file keeps the keys it stored before there were several.
+TEST_F(ConfigStoreTest, EverySettingsFileKeepsItsOwnKeysForOnePlatform) {
+    const auto own = file; // the program's own settings file
+    const auto file_a = dir / "a" / "settings.json";
+    const auto file_b = dir / "b" / "settings.json";
+    auto open = [&](const std::filesystem::path& path) {
+        return std::make_unique<ConfigStore>(path,
+                                             credentials_for_settings_file(path, secrets, own));
+    };
+    secrets->secrets[{"mock", "api_key"}] = "key-stored-before"; // by the program's own file
+    write_file(R"({"platforms": {"mock": {"api_key": ""}}})");
+    for (const auto& [path, key] : {std::pair{file_a, "key-a"}, std::pair{file_b, "key-b"}}) {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << R"({"platforms": {"mock": {"api_key": ")" << key << R"("}}})";
+        open(path)->load_config(); // the key leaves the file
+        EXPECT_EQ(read_text_file(path).find(key), std::string::npos);
+    }
+
+    struct Case {
+        std::filesystem::path file;
+        const char* key;
+    };
+    const Case cases[] = {
+        {file_a, "key-a"},
+        {file_b, "key-b"},
+        {own, "key-stored-before"},
+        // Another spelling of a file is the same file.
+        {dir / "b" / ".." / "a" / "settings.json", "key-a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        EXPECT_EQ(open(c.file)->load_config()["platforms"]["mock"]["api_key"], c.key);
+    }
+
+    // Deleting the platform in one file removes that file's key only.
+    auto store_b = open(file_b);
+    store_b->save_config({{"platforms", Json::object()}});
+    EXPECT_EQ(open(file_a)->load_config()["platforms"]["mock"]["api_key"], "key-a");
+    EXPECT_EQ(open(own)->load_config()["platforms"]["mock"]["api_key"], "key-stored-before");
+    EXPECT_EQ(secrets->secrets.size(), 2u);
 }

@@ -5,7 +5,9 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
+#include <map>
 
+#include "ModuleFolders/LLMRequester/VendorProtocol.h"
 #include "PlatformFixture.h"
 #include "UserInterface/Platform/APIEditPage.h"
 #include "UserInterface/Platform/ArgsEditPage.h"
@@ -79,6 +81,33 @@ TEST_F(PlatformEditorTest, EditorsShowExactlyTheRowsThePlatformAllows) {
     }
 }
 
+// The thinking rows follow what the platform's protocol sends, for every declared protocol:
+// its built-in platform and a user-made one of its format, each allowing every thinking field.
+TEST_F(PlatformEditorTest, ThinkingRowsAreThoseTheProtocolReads) {
+    const std::map<ThinkingStyle, QStringList> expected = {
+        {ThinkingStyle::NONE, {}},
+        {ThinkingStyle::REASONING_EFFORT, {"think_switch", "think_depth"}},
+        {ThinkingStyle::ENABLE_THINKING, {"think_switch"}},
+        {ThinkingStyle::THINKING_BUDGET, {"think_switch", "thinking_budget"}},
+    };
+    const Json every_thinking_field = {"think_switch", "think_depth", "thinking_budget"};
+    Json platforms = Json::object();
+    for (const VendorProtocol* protocol : vendor_protocols()) {
+        platforms[std::string(protocol->tag)] = {{"key_in_settings", every_thinking_field}};
+        if (!protocol->api_format.empty())
+            platforms["custom_platform_" + std::string(protocol->api_format)] = {
+                {"group", "custom"},
+                {"api_format", protocol->api_format},
+                {"key_in_settings", every_thinking_field}};
+    }
+    store_settings({{"platforms", platforms}});
+    for (const auto& [tag, entry] : platforms.items()) {
+        SCOPED_TRACE(tag);
+        QStringList rows = test::row_titles(ArgsEditPage(nullptr, tag));
+        EXPECT_EQ(rows, expected.at(vendor_for(tag, entry.value("api_format", "")).thinking));
+    }
+}
+
 TEST_F(PlatformEditorTest, KeysStayMaskedUntilRevealedAndNeverReachTheSettingsFile) {
     const QString key = "sk-user-secret-key-0123456789";
     {
@@ -131,6 +160,19 @@ TEST_F(PlatformEditorTest, KeysStayMaskedUntilRevealedAndNeverReachTheSettingsFi
 }
 
 TEST_F(PlatformEditorTest, RowsSaveEveryChange) {
+    // The parameters first: the format changes to Anthropic below, which asks for no thinking.
+    {
+        ArgsEditPage args(nullptr, CUSTOM_OPENAI);
+        SliderCard* temperature = args.slider_card("temperature");
+        EXPECT_EQ(temperature->value(), 100);
+        EXPECT_EQ(temperature->text(), "1.00");
+        EXPECT_EQ(temperature->description(), "请谨慎设置，对于目标接口，此参数的默认值为 1.0");
+        temperature->set_value(70);
+        EXPECT_EQ(temperature->text(), "0.70");
+        args.slider_card("presence_penalty")->set_value(-150);
+        args.think_switch_card()->set_checked(true);
+        args.think_depth_card()->set_current_index(2);
+    }
     {
         APIEditPage editor(nullptr, CUSTOM_OPENAI);
         editor.api_url_card()->line_edit()->setText("  https://relay.example/v1/  ");
@@ -154,18 +196,6 @@ TEST_F(PlatformEditorTest, RowsSaveEveryChange) {
         EXPECT_EQ(limits.rpm_card()->value(), 4096);
         EXPECT_EQ(limits.tpm_card()->value(), 8000000);
         limits.rpm_card()->set_value(60);
-    }
-    {
-        ArgsEditPage args(nullptr, CUSTOM_OPENAI);
-        SliderCard* temperature = args.slider_card("temperature");
-        EXPECT_EQ(temperature->value(), 100);
-        EXPECT_EQ(temperature->text(), "1.00");
-        EXPECT_EQ(temperature->description(), "请谨慎设置，对于目标接口，此参数的默认值为 1.0");
-        temperature->set_value(70);
-        EXPECT_EQ(temperature->text(), "0.70");
-        args.slider_card("presence_penalty")->set_value(-150);
-        args.think_switch_card()->set_checked(true);
-        args.think_depth_card()->set_current_index(2);
     }
     const Json stored = PlatformStore::entry(CUSTOM_OPENAI);
     EXPECT_EQ(stored["api_url"], "https://relay.example/v1/");

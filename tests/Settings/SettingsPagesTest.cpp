@@ -13,7 +13,9 @@
 #include <set>
 
 #include "Base/ConfigKeys.h"
+#include "ModuleFolders/TaskConfig/SplitMode.h"
 #include "SettingsFixture.h"
+#include "TestEngine.h"
 #include "UserInterface/Settings/AppSettingsPage.h"
 #include "UserInterface/Settings/OutputSettingsPage.h"
 #include "UserInterface/Settings/PolishingBasicSettingsPage.h"
@@ -178,14 +180,14 @@ const std::vector<CardCase>& card_cases() {
         // Output settings.
         {"output_settings_page",
          "label_output_path",
-         {{"label_output_path", "./out"}},
+         {{"label_output_path", "./out"}, {"auto_set_output_path", false}},
          "当前输出文件夹为 ./out",
          "$DIR",
          {{"label_output_path", "$DIR"}},
          "当前输出文件夹为 $DIR"},
         {"output_settings_page",
          "polishing_output_path",
-         Json::object(),
+         {{"auto_set_output_path", false}},
          "当前输出文件夹为 ./polish_output",
          "$DIR",
          {{"polishing_output_path", "$DIR"}},
@@ -377,6 +379,63 @@ TEST_F(SettingsPagesTest, TheSplitModeShowsOnlyTheSizeOfTheChosenMode) {
     EXPECT_FALSE(tokens->isHidden());
     EXPECT_EQ(stored()["tokens_limit_switch"], true);
     EXPECT_EQ(stored()["lines_limit_switch"], false);
+}
+
+// The folder cards show where results really go: beside the input with the automatic output
+// folder, and the open project's folders once one is open, which a change here does not move.
+TEST_F(SettingsPagesTest, TheOutputFoldersShownAreTheOnesTheProjectWritesTo) {
+    const auto input = dir / "game" / "input";
+    std::filesystem::create_directories(input);
+    write_file_atomically(input / "a.txt", "勇者よ、よくぞ来た！\nこの先は危険だ。\n");
+    write_settings({{"label_input_path", input.string()},
+                    {"auto_set_output_path", true},
+                    {"label_output_path", (dir / "chosen").string()}});
+    Engine engine(test::fast_engine());
+    ProjectSession& session = engine.session();
+    OutputSettingsPage page(&session);
+    auto* translation = page.findChild<PushButtonCard*>("label_output_path");
+    auto* polishing = page.findChild<PushButtonCard*>("polishing_output_path");
+    const QString prefix = "当前输出文件夹为 ";
+    EXPECT_EQ(translation->description(), prefix + qs((dir / "game" / "LiraneOutput").string()));
+    EXPECT_EQ(polishing->description(), prefix + qs((dir / "game" / "PolishingOutput").string()));
+
+    session.open_input("Txt", input);
+    page.show();
+    const auto open = session.paths();
+    ASSERT_TRUE(open);
+    EXPECT_EQ(translation->description(), prefix + qs(open->translation_output.string()));
+
+    // Switched off, the folder chosen counts for the next project opened, not the open one.
+    change(page.findChild<SwitchButtonCard*>("auto_set_output_path"), false);
+    EXPECT_EQ(session.paths(), open);
+    EXPECT_EQ(translation->description(), prefix + qs(open->translation_output.string()) +
+                                              "\n重新打开项目后为 " +
+                                              qs((dir / "chosen").string()));
+}
+
+// The split mode shown is the one a task uses, also for a hand-edited pair of switches.
+TEST_F(SettingsPagesTest, TheSplitModeShownIsTheOneATaskUses) {
+    struct Case {
+        bool lines;
+        bool tokens;
+        const char* shown;
+    };
+    const Case cases[] = {{true, false, "行数模式"},
+                          {false, true, "Token模式"},
+                          {false, false, "行数模式"},
+                          {true, true, "Token模式"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lines) + std::to_string(c.tokens));
+        const Json settings = {{"lines_limit_switch", c.lines}, {"tokens_limit_switch", c.tokens}};
+        write_settings(settings);
+        auto page = build("task_settings_page");
+        EXPECT_EQ(page->findChild<ComboBoxCard*>("lines_limit_switch")->get_current_text(),
+                  c.shown);
+        const bool by_tokens = split_mode(settings) == SplitMode::TOKENS;
+        EXPECT_EQ(by_tokens, std::string(c.shown) == "Token模式");
+        EXPECT_EQ(page->findChild<QWidget*>("tokens_limit")->isHidden(), !by_tokens);
+        EXPECT_EQ(page->findChild<QWidget*>("lines_limit")->isHidden(), by_tokens);
+    }
 }
 
 TEST_F(SettingsPagesTest, AChangeDuringATaskIsStoredAndThePageSaysItCountsFromTheNextTask) {

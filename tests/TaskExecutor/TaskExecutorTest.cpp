@@ -212,6 +212,30 @@ TEST_F(TaskExecutorTest, RoundLimitZeroSendsNothingAndStillWritesTheFiles) {
               std::string::npos);
 }
 
+// A proxy switched on without an address sends requests directly; the task says so once.
+TEST_F(TaskExecutorTest, AProxySwitchedOnWithoutAnAddressIsReportedOnceAtTaskStart) {
+    const std::string note = "网络代理已启用，但代理地址为空：本次任务不使用代理";
+    struct Case {
+        bool enabled;
+        const char* url;
+        std::size_t notes;
+    };
+    const Case cases[] = {
+        {true, "", 1}, {true, " \t", 1}, {true, "http://127.0.0.1:3128", 0}, {false, "", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.url) + (c.enabled ? " on" : " off"));
+        load_project("mock-model", "key-1",
+                     {{"proxy_enable", c.enabled}, {"proxy_url", c.url}, {"round_limit", 0}});
+        console.clear();
+        run(TaskType::TRANSLATION);
+        const std::string log = console.text();
+        std::size_t found = 0;
+        for (auto at = log.find(note); at != std::string::npos; at = log.find(note, at + 1))
+            ++found;
+        EXPECT_EQ(found, c.notes) << log;
+    }
+}
+
 TEST_F(TaskExecutorTest, StoppedTaskWritesNothingAndContinuesWithoutResendingDoneLines) {
     // Slow answers give the stop time to arrive while the first round runs.
     load_project("mock-model fault-slow", "key-1", {{"lines_limit", 1}, {"user_thread_counts", 1}});
