@@ -3,8 +3,8 @@
 #include "Base/Base.h"
 #include "Base/ConfigKeys.h"
 #include "Base/Console.h"
+#include "ModuleFolders/Engine/Engine.h"
 #include "ModuleFolders/FileReader/FileReader.h"
-#include "ModuleFolders/Formats/BuiltinFormats.h"
 #include "cli/CliCommand.h"
 
 #include <algorithm>
@@ -86,7 +86,9 @@ int run_read(const CommandOptions& options) {
                 .value_or(
                     config_value(config, config_key::LABEL_INPUT_EXCLUDE_RULE).get<std::string>());
 
-        const FileReader file_reader{builtin_readers()};
+        // The reader as every front end builds it.
+        const Engine engine;
+        const FileReader& file_reader = engine.reader();
         const auto types = file_reader.get_support_project_types();
         if (type != FileReader::LIRANE_CACHE &&
             std::find(types.begin(), types.end(), type) == types.end()) {
