@@ -39,25 +39,25 @@ CommandOptions CommandOptions::parse(const CommandSyntax& syntax,
             has_positional = true;
             continue;
         }
-        const auto spec = std::find_if(options.begin(), options.end(),
-                                       [&](const OptionSpec& o) { return o.name == argument; });
-        if (spec == options.end()) {
+        const auto declared = std::find_if(options.begin(), options.end(),
+                                           [&](const OptionSpec& o) { return o.name == argument; });
+        if (declared == options.end()) {
             throw UsageError("unknown option " + argument);
         }
-        if (spec->value.empty()) {
+        if (declared->value.empty()) {
             parsed.flags_.insert(argument);
             continue;
         }
         if (i + 1 >= arguments.size()) {
-            throw UsageError("option " + argument + " needs a value (" + spec->value + ")");
+            throw UsageError("option " + argument + " needs a value (" + declared->value + ")");
         }
         if (!parsed.values_.emplace(argument, arguments[++i]).second) {
             throw UsageError("option " + argument + " given twice");
         }
     }
-    for (const auto& spec : options) {
-        if (spec.required && !parsed.values_.contains(spec.name)) {
-            throw UsageError("option " + spec.name + " " + spec.value + " is missing");
+    for (const auto& declared : options) {
+        if (declared.required && !parsed.values_.contains(declared.name)) {
+            throw UsageError("option " + declared.name + " " + declared.value + " is missing");
         }
     }
     if (!syntax.positional.empty() && !has_positional) {
@@ -71,9 +71,10 @@ std::string usage_line(const std::string& command, const CommandSyntax& syntax) 
     if (!syntax.positional.empty()) {
         line += " " + syntax.positional;
     }
-    for (const auto& spec : options_of(syntax)) {
-        const std::string text = spec.value.empty() ? spec.name : spec.name + " " + spec.value;
-        line += spec.required ? " " + text : " [" + text + "]";
+    for (const auto& option : options_of(syntax)) {
+        const std::string text =
+            option.value.empty() ? option.name : option.name + " " + option.value;
+        line += option.required ? " " + text : " [" + text + "]";
     }
     return line;
 }
